@@ -1,0 +1,27 @@
+# Warnings and sanitizers for the project's own targets (third-party headers are SYSTEM).
+add_library(defuse_options INTERFACE)
+target_compile_options(defuse_options INTERFACE -Wall -Wextra -Werror)
+target_compile_definitions(defuse_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+if(DEFUSE_SANITIZE)
+  target_compile_options(defuse_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(defuse_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Heavy, stable headers shared by most translation units.
+function(defuse_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <functional> <memory> <string> <string_view> <vector> <unordered_map>
+    <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/core.h>)
+endfunction()
+
+# Adds a unit-test executable for one library: defuse_add_tests(name SOURCES ... LIBS ...)
+function(defuse_add_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT DEFUSE_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options GTest::gmock GTest::gtest_main)
+  defuse_pch(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/test_components.h"
+#include "engine/core/world.h"
+
+namespace engine::testing {
+DEFUSE_COMPONENT_TYPE(Recorder)
+DEFUSE_COMPONENT_TYPE(Passive)
+
+namespace {
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CallLog().clear(); }
+  World world;
+};
+
+TEST_F(ObjectTest, LifecycleRunsInFrameOrder) {
+  Object* o = world.CreateObject("a");
+  auto* r = o->AddComponent<Recorder>();
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  world.Frame(0.016F);
+  EXPECT_EQ(CallLog().back(), "r.Start");
+  EXPECT_EQ(r->updates, 1);
+  EXPECT_EQ(r->lateUpdates, 1);
+
+  o->SetActive(false);
+  world.Frame(0.016F);
+  EXPECT_EQ(r->updates, 1) << "inactive objects get no Update";
+  EXPECT_EQ(CallLog().back(), "r.OnDisable");
+
+  o->SetActive(true);
+  world.Destroy(o);  // outside a frame: immediate
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.OnDisable", "r.OnEnable",
+                                                 "r.OnDisable", "r.OnDestroy"}));
+}
+
+struct DestroyerInUpdate : Component {
+  DEFUSE_COMPONENT(DestroyerInUpdate)
+ public:
+  Ref<Object> victim;
+  bool victimStillThere = false;
+  void Update() override {
+    if (victim) {
+      world().Destroy(victim.get());
+      victimStillThere = static_cast<bool>(victim);  // must survive until the end of the frame
+    }
+  }
+};
+
+TEST_F(ObjectTest, DestroyTakesEffectAtEndOfFrame) {
+  Object* victim = world.CreateObject("victim");
+  victim->AddComponent<Recorder>();
+  Object* child = world.CreateObject("child", victim);
+  Ref<Object> childRef(child);
+  auto* d = world.CreateObject("d")->AddComponent<DestroyerInUpdate>();
+  d->victim = victim;
+  world.Frame(0.016F);
+  EXPECT_TRUE(d->victimStillThere);
+  EXPECT_FALSE(d->victim) << "the reference reads null after the frame";
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_EQ(CallLog().back(), "r.OnDestroy");
+}
+
+TEST_F(ObjectTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
+  Object* outside = world.CreateObject("outside");
+  Object* root = world.CreateObject("root");
+  Object* child = world.CreateObject("child", root);
+  child->transform().SetLocalPosition({1, 2, 3});
+  auto* rootRec = root->AddComponent<Recorder>();
+  auto* childRec = child->AddComponent<Recorder>();
+  rootRec->label = "root";
+  rootRec->target = child;
+  rootRec->peer = childRec;
+  rootRec->targets = {Ref<Object>(child), Ref<Object>(outside)};
+  childRec->target = outside;
+  child->SetActive(false);
+
+  Object* copy = world.Instantiate(*root);
+  auto* copyRec = copy->GetComponent<Recorder>();
+  ASSERT_NE(copyRec, nullptr);
+  EXPECT_EQ(copyRec->label, "root");
+  Object* copyChild = copy->Find("child");
+  ASSERT_NE(copyChild, nullptr);
+  EXPECT_NE(copyChild, child);
+  EXPECT_FALSE(copyChild->activeSelf());
+  EXPECT_EQ(copyChild->transform().localPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(copyRec->target.get(), copyChild) << "reference inside the tree follows the copy";
+  EXPECT_EQ(copyRec->peer.get(), copyChild->GetComponent<Recorder>());
+  EXPECT_EQ(copyRec->targets[0].get(), copyChild);
+  EXPECT_EQ(copyRec->targets[1].get(), outside) << "reference outside the tree is kept";
+  EXPECT_EQ(copyChild->GetComponent<Recorder>()->target.get(), outside);
+}
+
+TEST_F(ObjectTest, TransformWorldMatrixFollowsParentAndReparenting) {
+  Object* parent = world.CreateObject("parent");
+  Object* child = world.CreateObject("child", parent);
+  parent->transform().SetLocalPosition({10, 0, 0});
+  parent->transform().SetLocalEulerAngles({0, 90, 0});
+  child->transform().SetLocalPosition({0, 0, 1});
+  // +Z rotated 90 degrees about Y points along +X.
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform().position(), Vec3(11, 0, 0), 1e-4F)));
+  const uint64_t v = child->transform().version();
+  parent->transform().SetLocalPosition({0, 5, 0});
+  EXPECT_GT(child->transform().version(), v) << "a parent change dirties the child";
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform().position(), Vec3(1, 5, 0), 1e-4F)));
+
+  child->SetParent(nullptr, true);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform().position(), Vec3(1, 5, 0), 1e-4F)));
+  EXPECT_EQ(child->parent(), nullptr);
+}
+
+TEST_F(ObjectTest, FindHelpers) {
+  Object* root = world.CreateObject("root");
+  Object* a = world.CreateObject("a", root);
+  Object* b = world.CreateObject("b", a);
+  b->tag = "Bomb";
+  b->AddComponent<Passive>();
+  a->SetActive(false);
+  EXPECT_EQ(root->Find("a/b"), b);
+  EXPECT_EQ(world.Find("root/a/b"), b);
+  EXPECT_EQ(root->GetComponentInChildren<Passive>(), nullptr) << "inactive skipped by default";
+  EXPECT_EQ(root->GetComponentInChildren<Passive>(true), b->GetComponent<Passive>());
+  EXPECT_EQ(b->GetComponentInParent<Passive>(true), b->GetComponent<Passive>());
+  EXPECT_EQ(world.FindObjectOfType<Passive>(), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<Passive>(true), b->GetComponent<Passive>());
+  a->SetActive(true);
+  EXPECT_EQ(world.FindWithTag("Bomb"), b);
+  EXPECT_EQ(b->Path(), "root/a/b");
+}
+
+TEST_F(ObjectTest, ComponentsWithoutFrameHooksAreNotDispatched) {
+  Object* o = world.CreateObject("o");
+  o->AddComponent<Passive>();
+  EXPECT_EQ(world.updateCount(), 0U);
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(world.updateCount(), 1U);
+}
+
+TEST_F(ObjectTest, ScenesLoadSingleAndAdditiveAndUnloadLater) {
+  world.SetSceneBuilder([](World& w, Scene& s) {
+    if (s.name() == "missing") return false;
+    Object* o = w.CreateDormant(s.name() + "_root", nullptr, &s);
+    o->AddComponent<Recorder>()->label = s.name();
+    return true;
+  });
+  std::vector<std::string> loaded;
+  world.sceneLoaded.Add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+
+  Object* kept = world.CreateObject("kept");
+  world.DontDestroyOnLoad(kept);
+  auto op = world.LoadSceneAsync("a");
+  EXPECT_FALSE(op->isDone);
+  world.Frame(0.016F);
+  EXPECT_TRUE(op->isDone);
+  world.LoadSceneAsync("b", LoadSceneMode::Additive);
+  world.Frame(0.016F);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(world.activeScene()->name(), "a");
+  EXPECT_NE(world.Find("b_root"), nullptr);
+
+  auto unload = world.UnloadSceneAsync("a");
+  EXPECT_FALSE(unload->isDone);
+  world.Frame(0.016F);
+  EXPECT_TRUE(unload->isDone);
+  EXPECT_EQ(world.Find("a_root"), nullptr);
+  EXPECT_EQ(world.activeScene()->name(), "b");
+
+  world.LoadSceneAsync("c");
+  world.Frame(0.016F);
+  EXPECT_EQ(world.Find("b_root"), nullptr) << "single mode replaces every scene";
+  EXPECT_NE(world.Find("kept"), nullptr) << "kept objects survive";
+
+  auto bad = world.LoadSceneAsync("missing", LoadSceneMode::Additive);
+  world.Frame(0.016F);
+  EXPECT_TRUE(bad->isDone);
+  EXPECT_FALSE(bad->succeeded);
+}
+
+TEST_F(ObjectTest, TimeScaleAffectsScaledTimeOnly) {
+  world.SetTimeScale(0.5F);
+  world.TickFrames(60, 1.0F / 60.0F);
+  EXPECT_NEAR(world.time().time, 0.5, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 1.0, 1e-6);
+  EXPECT_NEAR(world.time().realtimeSinceStartup, 1.0, 1e-6);
+  EXPECT_EQ(world.time().frameCount, 60U);
+}
+
+}  // namespace
+DEFUSE_COMPONENT_TYPE(DestroyerInUpdate)
+}  // namespace engine::testing
