@@ -25,3 +25,11 @@ function(defuse_add_tests name)
   defuse_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# Links libraries that hold self-registering components in full, so that every
+# component registration runs even when nothing else references its object file.
+function(defuse_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
