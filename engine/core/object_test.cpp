@@ -191,3 +191,27 @@ TEST_F(ObjectTest, TimeScaleAffectsScaledTimeOnly) {
 }  // namespace
 DEFUSE_COMPONENT_TYPE(DestroyerInUpdate)
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  Random a(42);
+  Random b(42);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.NextUInt(), b.NextUInt());
+  // Pinned values: the sequence is part of saved and generated content.
+  Random c(1234);
+  EXPECT_EQ(c.NextUInt(), 1134688154U);
+  EXPECT_EQ(c.NextUInt(), 3434832470U);
+  EXPECT_EQ(c.NextUInt(), 1049669977U);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = c.Range(3, 7);
+    EXPECT_GE(v, 3);
+    EXPECT_LT(v, 7);
+    const float f = c.Value();
+    EXPECT_GE(f, 0.0F);
+    EXPECT_LT(f, 1.0F);
+  }
+  EXPECT_EQ(c.Range(5, 5), 5);
+}
+}  // namespace
+}  // namespace engine::testing

@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -59,6 +60,8 @@ class World {
   void SetTimeScale(float scale) { m_time.timeScale = scale; }
   [[nodiscard]] Input& input() { return m_input; }
   [[nodiscard]] Screen& screen() { return m_screen; }
+  /// The world's generator, seeded by the application (--seed).
+  [[nodiscard]] Random& random() { return m_random; }
 
   /// Queue work for the main thread from any thread; runs at the start of the next frame.
   void Post(std::function<void()> fn);
@@ -227,6 +230,7 @@ class World {
   Time m_time;
   Input m_input;
   Screen m_screen;
+  Random m_random;
   std::chrono::steady_clock::time_point m_startTime;
   bool m_paused = false;
   bool m_inFrame = false;
