@@ -35,11 +35,17 @@ std::vector<std::string> ComponentRegistry::Names() const {
   return names;
 }
 
-Component::~Component() { m_routines.clear(); }
+Component::~Component() {
+  m_routines.clear();
+}
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+  return m_object->transform();
+}
 
-World& Component::world() const { return m_object->world(); }
+World& Component::world() const {
+  return m_object->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return m_enabled && !m_destroyed && m_object->isLive() && m_object->activeInHierarchy();
@@ -94,7 +100,9 @@ void Component::StopAllRoutines() {
   for (auto& r : routines) r->alive = false;
 }
 
-size_t Component::RoutineCount() const { return m_routines.size(); }
+size_t Component::RoutineCount() const {
+  return m_routines.size();
+}
 
 void Component::Invoke(std::function<void()> fn, double seconds) {
   world().AddTimer(seconds, 0, false, std::move(fn), m_invokeLife.Watch());
@@ -104,6 +112,8 @@ void Component::InvokeRepeating(std::function<void()> fn, double delay, double p
   world().AddTimer(delay, period, false, std::move(fn), m_invokeLife.Watch());
 }
 
-void Component::CancelInvoke() { m_invokeLife.Renew(); }
+void Component::CancelInvoke() {
+  m_invokeLife.Renew();
+}
 
 }  // namespace engine

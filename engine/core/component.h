@@ -125,9 +125,7 @@ const ComponentType& MakeComponentType(const char* name) {
     ComponentType t;
     t.name = name;
     t.create = [] { return std::unique_ptr<Component>(new T()); };
-    t.readFields = [](Component& c, const Json& j, ReadContext& ctx) {
-      return ReadFields(j, static_cast<T&>(c), ctx);
-    };
+    t.readFields = [](Component& c, const Json& j, ReadContext& ctx) { return ReadFields(j, static_cast<T&>(c), ctx); };
     t.writeFields = [](const Component& c) { return WriteFields(static_cast<const T&>(c)); };
     t.copyFields = [](const Component& src, Component& dst) {
       for (const auto& f : FieldsOf<T>().fields()) f.copy(static_cast<const T&>(src), static_cast<T&>(dst));
@@ -153,19 +151,23 @@ struct ComponentRegistrar {
 }  // namespace detail
 
 /// In the class body of every component.
-#define DEFUSE_COMPONENT(T)                                                       \
- public:                                                                          \
-  static const ::engine::ComponentType& StaticType();                             \
-  const ::engine::ComponentType& Type() const override { return StaticType(); }   \
-                                                                                  \
+#define DEFUSE_COMPONENT(T)                              \
+ public:                                                 \
+  static const ::engine::ComponentType& StaticType();    \
+  const ::engine::ComponentType& Type() const override { \
+    return StaticType();                                 \
+  }                                                      \
+                                                         \
  private:
 
 /// In the component's .cpp: defines its type and registers it by name. Libraries holding
 /// components are linked whole (defuse_link_whole) so that every registration runs.
 #define DEFUSE_COMPONENT_TYPE(T) DEFUSE_COMPONENT_TYPE_NAMED(T, #T)
-#define DEFUSE_COMPONENT_TYPE_NAMED(T, NAME)                                                 \
-  const ::engine::ComponentType& T::StaticType() { return ::engine::MakeComponentType<T>(NAME); } \
-  namespace {                                                                               \
+#define DEFUSE_COMPONENT_TYPE_NAMED(T, NAME)                                                         \
+  const ::engine::ComponentType& T::StaticType() {                                                   \
+    return ::engine::MakeComponentType<T>(NAME);                                                     \
+  }                                                                                                  \
+  namespace {                                                                                        \
   const ::engine::detail::ComponentRegistrar DEFUSE_CONCAT(g_registrar_, __LINE__){T::StaticType()}; \
   }
 #define DEFUSE_CONCAT_INNER(a, b) a##b

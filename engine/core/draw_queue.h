@@ -16,7 +16,17 @@ namespace engine {
 enum class ImageFill { None, Horizontal, Vertical, Radial360 };
 
 /// Text anchoring inside its rectangle (row-major from the upper left).
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 /// One UI element: a quad (image or solid colour) or a text, in screen pixels.
 struct UiDrawItem {

@@ -11,23 +11,30 @@ bool Input::anyPressThisFrame() const {
   return std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
-void Input::QueueMouseMove(Vec2 position) { m_queue.push_back({Pending::MouseMove, 0, false, {}, position, 0}); }
+void Input::QueueMouseMove(Vec2 position) {
+  m_queue.push_back({Pending::MouseMove, 0, false, {}, position, 0});
+}
 
 void Input::QueueMouseButton(int button, bool down, Vec2 position) {
   m_queue.push_back({Pending::MouseButton, button, down, {}, position, 0});
 }
 
-void Input::QueueScroll(float delta) { m_queue.push_back({Pending::Scroll, 0, false, {}, {}, delta}); }
+void Input::QueueScroll(float delta) {
+  m_queue.push_back({Pending::Scroll, 0, false, {}, {}, delta});
+}
 
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
   m_queue.push_back({Pending::TouchEvt, fingerId, false, phase, position, 0});
 }
 
-void Input::QueueReleaseAll() { m_queue.push_back({Pending::ReleaseAll, 0, false, {}, {}, 0}); }
+void Input::QueueReleaseAll() {
+  m_queue.push_back({Pending::ReleaseAll, 0, false, {}, {}, 0});
+}
 
 void Input::BeginFrame() {
   // Touches that ended last frame are gone; the rest are stationary until they move.
-  std::erase_if(m_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(m_touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : m_touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0F);
@@ -46,8 +53,12 @@ void Input::BeginFrame() {
       continue;
     }
     switch (e.kind) {
-      case Pending::MouseMove: m_mousePosition = e.position; break;
-      case Pending::Scroll: m_scroll += e.scroll; break;
+      case Pending::MouseMove:
+        m_mousePosition = e.position;
+        break;
+      case Pending::Scroll:
+        m_scroll += e.scroll;
+        break;
       case Pending::MouseButton: {
         if (!Valid(e.id)) break;
         if (buttonChanged[e.id]) {

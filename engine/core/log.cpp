@@ -43,10 +43,18 @@ void Write(Level level, std::string_view message) {
   if (sink) sink(level, message);
   if (level < s.minimum) return;
   switch (level) {
-    case Level::Debug: s.logger->debug("{}", message); break;
-    case Level::Info: s.logger->info("{}", message); break;
-    case Level::Warning: s.logger->warn("{}", message); break;
-    case Level::Error: s.logger->error("{}", message); break;
+    case Level::Debug:
+      s.logger->debug("{}", message);
+      break;
+    case Level::Info:
+      s.logger->info("{}", message);
+      break;
+    case Level::Warning:
+      s.logger->warn("{}", message);
+      break;
+    case Level::Error:
+      s.logger->error("{}", message);
+      break;
   }
 }
 
@@ -56,6 +64,8 @@ void SetSink(std::function<void(Level, std::string_view)> sink) {
   s.sink = std::move(sink);
 }
 
-void SetMinimumLevel(Level level) { GetState().minimum = level; }
+void SetMinimumLevel(Level level) {
+  GetState().minimum = level;
+}
 
 }  // namespace engine::log

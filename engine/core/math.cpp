@@ -79,7 +79,9 @@ Vec3 EulerDegreesFromQuat(const Quat& qIn) {
   return deg;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0F, 1.0F); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0F, 1.0F);
+}
 
 float InverseLerp(float a, float b, float v) {
   if (a == b) return 0.0F;

@@ -56,9 +56,7 @@ struct Rect {
   float y = 0.0F;
   float width = 0.0F;
   float height = 0.0F;
-  [[nodiscard]] bool Contains(Vec2 p) const {
-    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
-  }
+  [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

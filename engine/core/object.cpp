@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Object::Object(World& world, std::string objectName) : name(std::move(objectName)), m_world(&world), m_transform(*this) {}
+Object::Object(World& world, std::string objectName)
+    : name(std::move(objectName)), m_world(&world), m_transform(*this) {}
 
 Object::~Object() {
   // Children first, then components: a component's destructor may still look at its object.

@@ -42,7 +42,9 @@ bool RoutineHandle::running() const {
   return r && r->alive && r->top && !r->top.done();
 }
 
-RoutineRoot::~RoutineRoot() { DestroyFrames(); }
+RoutineRoot::~RoutineRoot() {
+  DestroyFrames();
+}
 
 void RoutineRoot::DestroyFrames() {
   alive = false;
@@ -55,7 +57,9 @@ void RoutineRoot::DestroyFrames() {
 
 namespace detail {
 
-World& WorldOf(const RoutineRoot* root) { return *root->world; }
+World& WorldOf(const RoutineRoot* root) {
+  return *root->world;
+}
 
 void WaitNextFrame(RoutineRoot* root, std::coroutine_handle<> h) {
   if (!root || !root->alive) return;

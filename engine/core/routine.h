@@ -34,8 +34,8 @@ class [[nodiscard]] Routine {
   };
 
   struct promise_type {
-    RoutineRoot* root = nullptr;            // shared by a top-level routine and its children
-    std::coroutine_handle<> continuation;   // the awaiting parent, if any
+    RoutineRoot* root = nullptr;           // shared by a top-level routine and its children
+    std::coroutine_handle<> continuation;  // the awaiting parent, if any
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }

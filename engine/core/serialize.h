@@ -78,14 +78,14 @@ struct EnumNames {
   static constexpr bool kDefined = false;
 };
 
-#define DEFUSE_ENUM_NAMES(E, ...)                                                    \
-  template <>                                                                        \
-  struct engine::EnumNames<E> {                                                      \
-    static constexpr bool kDefined = true;                                           \
-    static const std::vector<std::pair<const char*, E>>& Table() {                   \
-      static const std::vector<std::pair<const char*, E>> table = {__VA_ARGS__};     \
-      return table;                                                                  \
-    }                                                                                \
+#define DEFUSE_ENUM_NAMES(E, ...)                                                \
+  template <>                                                                    \
+  struct engine::EnumNames<E> {                                                  \
+    static constexpr bool kDefined = true;                                       \
+    static const std::vector<std::pair<const char*, E>>& Table() {               \
+      static const std::vector<std::pair<const char*, E>> table = {__VA_ARGS__}; \
+      return table;                                                              \
+    }                                                                            \
   }
 
 template <typename T, typename Enable = void>
@@ -133,7 +133,9 @@ class FieldTable {
 
 /// A plain struct (or component) with a static DescribeFields(table).
 template <typename T>
-concept Reflected = std::is_class_v<T> && requires(FieldTable<T>& t) { T::DescribeFields(t); };
+concept Reflected = std::is_class_v<T> && requires(FieldTable<T>& t) {
+  T::DescribeFields(t);
+};
 
 template <typename C>
 const FieldTable<C>& FieldsOf() {

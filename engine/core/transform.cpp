@@ -43,9 +43,13 @@ const Mat4& Transform::localToWorldMatrix() const {
   return m_world;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
   const Object* parent = m_object->parent();
@@ -67,9 +71,13 @@ void Transform::SetRotation(Quat worldRotation) {
   SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * worldRotation : worldRotation);
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0F)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  return Vec3(localToWorldMatrix() * Vec4(p, 1.0F));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0F)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  return Vec3(worldToLocalMatrix() * Vec4(p, 1.0F));
+}
 
 void Transform::Translate(Vec3 delta, Space space) {
   if (space == Space::Self) delta = rotation() * delta;

@@ -334,9 +334,12 @@ void World::Destroy(Component* component) {
 void World::Destroy(Object* object, double delaySeconds) {
   if (!object) return;
   Ref<Object> ref(object);
-  AddTimer(delaySeconds, 0, false, [this, ref] {
-    if (ref) Destroy(ref.get());
-  }, object->Life().Watch());
+  AddTimer(
+      delaySeconds, 0, false,
+      [this, ref] {
+        if (ref) Destroy(ref.get());
+      },
+      object->Life().Watch());
 }
 
 void World::DontDestroyOnLoad(Object* object) {
@@ -487,7 +490,9 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, L
   return op;
 }
 
-Scene* World::LoadScene(const std::string& name, LoadSceneMode mode) { return BuildScene(name, mode); }
+Scene* World::LoadScene(const std::string& name, LoadSceneMode mode) {
+  return BuildScene(name, mode);
+}
 
 std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
@@ -572,7 +577,8 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode) {
 
 // ---- timers and routines ---------------------------------------------------------------
 
-TimerId World::AddTimer(double delay, double period, bool unscaled, std::function<void()> fn, std::weak_ptr<char> owner) {
+TimerId World::AddTimer(double delay, double period, bool unscaled, std::function<void()> fn,
+                        std::weak_ptr<char> owner) {
   const double now = unscaled ? m_time.unscaledTime : m_time.time;
   const bool hasOwner = !owner.expired();
   m_timers.push_back({++m_nextTimerId, now + delay, period, unscaled, std::move(fn), std::move(owner), hasOwner});

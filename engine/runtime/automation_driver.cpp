@@ -9,16 +9,22 @@ namespace engine {
 namespace {
 constexpr float kStep = 1.0F / 60.0F;
 
-Json Vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-Json Vec(Vec2 v) { return Json::array({v.x, v.y}); }
+Json Vec(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
+Json Vec(Vec2 v) {
+  return Json::array({v.x, v.y});
+}
 
 int Frames(const Json& req) {
   if (req.contains("frames")) {
-    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) throw AutomationError{"\"frames\" must be a whole number >= 0"};
+    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0)
+      throw AutomationError{"\"frames\" must be a whole number >= 0"};
     return req["frames"].get<int>();
   }
   if (req.contains("seconds")) {
-    if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0) throw AutomationError{"\"seconds\" must be a number >= 0"};
+    if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0)
+      throw AutomationError{"\"seconds\" must be a number >= 0"};
     return static_cast<int>(std::lround(req["seconds"].get<double>() / kStep));
   }
   return 1;
@@ -31,9 +37,13 @@ bool WantsTouch(const Json& req) {
 }
 }  // namespace
 
-AutomationDriver::AutomationDriver(World& world) : m_world(world) { RegisterEngineCommands(); }
+AutomationDriver::AutomationDriver(World& world) : m_world(world) {
+  RegisterEngineCommands();
+}
 
-void AutomationDriver::Register(const std::string& name, Handler handler) { m_handlers[name] = std::move(handler); }
+void AutomationDriver::Register(const std::string& name, Handler handler) {
+  m_handlers[name] = std::move(handler);
+}
 
 std::string AutomationDriver::HandleLine(const std::string& line) {
   Json answer;
@@ -76,7 +86,8 @@ void AutomationDriver::StepFrames(int frames) {
 }
 
 Object* AutomationDriver::ResolveObject(const Json& req, const char* key) const {
-  if (!req.contains(key) || !req[key].is_string()) throw AutomationError{std::string("missing \"") + key + "\" (an object path)"};
+  if (!req.contains(key) || !req[key].is_string())
+    throw AutomationError{std::string("missing \"") + key + "\" (an object path)"};
   const std::string path = req[key].get<std::string>();
   Object* o = m_world.Find(path);
   if (!o) throw AutomationError{"no object at \"" + path + "\""};
@@ -168,7 +179,8 @@ void AutomationDriver::RegisterEngineCommands() {
     const Vec2 to = ResolvePoint(req, "toObject", "to");
     double seconds = 0.5;
     if (req.contains("seconds")) {
-      if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0) throw AutomationError{"\"seconds\" must be >= 0"};
+      if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0)
+        throw AutomationError{"\"seconds\" must be >= 0"};
       seconds = req["seconds"].get<double>();
     }
     const int steps = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
@@ -204,7 +216,8 @@ void AutomationDriver::RegisterEngineCommands() {
     if (req.contains("name") && req["name"].is_string()) name = req["name"].get<std::string>();
     if (req.contains("component") && req["component"].is_string()) component = req["component"].get<std::string>();
     if (req.contains("tag") && req["tag"].is_string()) tag = req["tag"].get<std::string>();
-    if (name.empty() && component.empty() && tag.empty()) throw AutomationError{"give \"name\", \"component\" or \"tag\""};
+    if (name.empty() && component.empty() && tag.empty())
+      throw AutomationError{"give \"name\", \"component\" or \"tag\""};
     const ComponentType* type = nullptr;
     if (!component.empty()) {
       type = ComponentRegistry::Instance().Find(component);
