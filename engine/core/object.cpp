@@ -135,8 +135,13 @@ Object* Object::Find(std::string_view path) const {
 }
 
 std::string Object::Path() const {
-  std::string path = name;
-  for (const Object* o = m_parent; o; o = o->m_parent) path = o->name + "/" + path;
+  std::vector<const std::string*> names;
+  for (const Object* o = this; o; o = o->m_parent) names.push_back(&o->name);
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += **it;
+  }
   return path;
 }
 

@@ -12,7 +12,8 @@ class LifeToken {
  public:
   LifeToken() : m_token(std::make_shared<char>(0)) {}
   LifeToken(const LifeToken&) : LifeToken() {}
-  LifeToken& operator=(const LifeToken&) { return *this; }
+  // A copied owner is a new thing with a life of its own: assignment keeps this token.
+  LifeToken& operator=(const LifeToken&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   [[nodiscard]] std::weak_ptr<char> Watch() const { return m_token; }
   /// Expires every existing watcher and starts a new life.
   void Renew() { m_token = std::make_shared<char>(0); }

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -90,7 +91,7 @@ void World::Frame(float deltaTime) {
 }
 
 void World::Tick(double seconds, float step) {
-  const int frames = std::max(1, static_cast<int>(seconds / step + 0.5));
+  const int frames = std::max(1, static_cast<int>(std::lround(seconds / step)));
   TickFrames(frames, step);
 }
 
