@@ -27,10 +27,14 @@ function(defuse_add_tests name)
 endfunction()
 
 # Links libraries that hold self-registering components in full, so that every
-# component registration runs even when nothing else references its object file.
+# component registration runs even when nothing else references its object file. The
+# archives are passed whole ahead of the normal link line; the normal references later on
+# pull nothing more from them, so a library may also be linked normally elsewhere.
 function(defuse_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    add_dependencies(${target} ${lib})
   endforeach()
 endfunction()
 
