@@ -10,6 +10,8 @@ namespace {
 uint64_t g_transformVersion = 0;
 }
 
+uint64_t Transform::latestVersion() { return g_transformVersion; }
+
 void Transform::MarkDirty() {
   m_dirty = true;
   m_version = ++g_transformVersion;

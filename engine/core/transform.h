@@ -56,6 +56,8 @@ class Transform {
   /// Bumped whenever the world matrix may have changed (own or ancestor change, reparenting).
   /// Systems that mirror transforms (physics, rendering) compare it to skip unchanged objects.
   [[nodiscard]] uint64_t version() const { return m_version; }
+  /// The highest version handed out so far: unchanged means no transform anywhere moved.
+  [[nodiscard]] static uint64_t latestVersion();
 
   /// Called by the hierarchy when the parent changes.
   void MarkDirty();

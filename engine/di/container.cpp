@@ -1,0 +1,85 @@
+#include "engine/di/container.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/di/installer.h"
+
+namespace engine {
+
+namespace {
+std::string ReadableName(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : type.name();
+  std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
+  return name;
+}
+}  // namespace
+
+Container::~Container() {
+  m_bindings.clear();
+  while (!m_created.empty()) m_created.pop_back();
+}
+
+void Container::Install(Installer& installer) { installer.InstallBindings(*this); }
+
+Container::Binding& Container::Bind(std::type_index type) {
+  auto [it, inserted] = m_bindings.try_emplace(type);
+  if (!inserted) {
+    // Rebinding is allowed (tests replace services with fakes) but is usually a mistake
+    // between two installers, so it is said out loud.
+    log::Warning("Container: {} was already bound; the new binding replaces it", ReadableName(type));
+    it->second = Binding{};
+  }
+  return it->second;
+}
+
+void* Container::ResolveRaw(std::type_index type) {
+  for (Container* c = this; c; c = c->m_parent) {
+    auto it = c->m_bindings.find(type);
+    if (it == c->m_bindings.end()) continue;
+    Binding& b = it->second;
+    if (b.instance) return b.instance.get();
+    if (!b.create) return nullptr;  // a factory binding: Create, not Resolve
+    if (b.creating) {
+      log::Error("Container: {} depends on itself while it is being created", ReadableName(type));
+      throw std::runtime_error("Container: circular dependency on " + ReadableName(type));
+    }
+    // The service belongs to the container that holds the binding and is built from it, so
+    // it never depends on a shorter-lived sub-container.
+    b.creating = true;
+    std::shared_ptr<void> made;
+    try {
+      made = b.create(*c);
+    } catch (...) {
+      b.creating = false;
+      throw;
+    }
+    // The binding may have been looked up again by reference while creating; find it anew.
+    Binding& after = c->m_bindings[type];
+    after.creating = false;
+    after.instance = made;
+    c->m_created.push_back(std::move(made));
+    return after.instance.get();
+  }
+  return nullptr;
+}
+
+Container* Container::FindFactory(std::type_index type) {
+  for (Container* c = this; c; c = c->m_parent) {
+    auto it = c->m_bindings.find(type);
+    if (it != c->m_bindings.end() && it->second.factory) return c;
+  }
+  return nullptr;
+}
+
+void Container::Fail(std::type_index type, const char* action, const char* reason) {
+  const std::string message = "Container: cannot " + std::string(action) + " " + ReadableName(type) + ": " + reason;
+  log::Error("{}", message);
+  throw std::runtime_error(message);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/di/installer.h"
+
+namespace engine {
+
+Installer::~Installer() = default;
+
+}  // namespace engine
