@@ -77,8 +77,14 @@ TEST_F(ObjectTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
   rootRec->targets = {Ref<Object>(child), Ref<Object>(outside)};
   childRec->target = outside;
   child->SetActive(false);
+  auto* passive = root->AddComponent<Passive>();
+  passive->value = 4;
+  passive->SetEnabled(false);
 
   Object* copy = world.Instantiate(*root);
+  ASSERT_NE(copy->GetComponent<Passive>(), nullptr);
+  EXPECT_FALSE(copy->GetComponent<Passive>()->enabled()) << "a disabled component arrives disabled";
+  EXPECT_EQ(copy->GetComponent<Passive>()->value, 4);
   auto* copyRec = copy->GetComponent<Recorder>();
   ASSERT_NE(copyRec, nullptr);
   EXPECT_EQ(copyRec->label, "root");

@@ -298,9 +298,12 @@ struct Serializer<std::optional<T>> {
       out.reset();
       return true;
     }
-    T v{};
-    if (!Serializer<T>::Read(j, v, ctx)) return false;
-    out = std::move(v);
+    // Read in place: a reference inside binds to the stored value later.
+    out.emplace();
+    if (!Serializer<T>::Read(j, *out, ctx)) {
+      out.reset();
+      return false;
+    }
     return true;
   }
   static Json Write(const std::optional<T>& v) { return v ? Serializer<T>::Write(*v) : Json(nullptr); }

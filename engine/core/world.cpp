@@ -272,8 +272,8 @@ void CopyTree(World& world, const Object& src, Object* parent, Scene* scene, Tre
     const ComponentType& type = c->Type();
     std::unique_ptr<Component> copy = type.create();
     type.copyFields(*c, *copy);
-    copy->SetEnabled(c->enabled());
     Component* added = dst->AddComponent(std::move(copy));
+    added->SetEnabled(c->enabled());  // dormant: no hook runs
     map.components[c.get()] = added;
   }
   for (size_t i = 0; i < src.childCount(); ++i) {
@@ -284,18 +284,22 @@ void CopyTree(World& world, const Object& src, Object* parent, Scene* scene, Tre
 }
 }  // namespace
 
-Object* World::Instantiate(const Object& original, Object* parent, bool worldPositionStays) {
+Object* World::InstantiateDormant(const Object& original, Object* parent, Scene* scene) {
   TreeCopy map;
   Object* copy = nullptr;
-  Scene* scene = parent ? parent->m_scene : EnsureActiveScene();
-  CopyTree(*this, original, nullptr, scene, map, copy);
+  Scene* target = parent ? parent->m_scene : (scene ? scene : EnsureActiveScene());
+  CopyTree(*this, original, parent, target, map, copy);
   for (auto& [src, dst] : map.components) dst->Type().remapFields(*dst, map);
-  if (parent) {
-    if (worldPositionStays) {
-      copy->SetParent(parent, true);
-    } else {
-      copy->SetParent(parent, false);
-    }
+  return copy;
+}
+
+Object* World::Instantiate(const Object& original, Object* parent, bool worldPositionStays) {
+  Object* copy = nullptr;
+  if (parent && worldPositionStays) {
+    copy = InstantiateDormant(original, nullptr, parent->m_scene);
+    copy->SetParent(parent, true);
+  } else {
+    copy = InstantiateDormant(original, parent);
   }
   if (parent && !parent->m_live) return copy;  // building a template: stays dormant
   BringToLife(*copy);
@@ -303,14 +307,10 @@ Object* World::Instantiate(const Object& original, Object* parent, bool worldPos
 }
 
 Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-  TreeCopy map;
-  Object* copy = nullptr;
-  Scene* scene = parent ? parent->m_scene : EnsureActiveScene();
-  CopyTree(*this, original, nullptr, scene, map, copy);
-  for (auto& [src, dst] : map.components) dst->Type().remapFields(*dst, map);
-  if (parent) copy->SetParent(parent, false);
+  Object* copy = InstantiateDormant(original, parent);
   copy->transform().SetPosition(position);
   copy->transform().SetRotation(rotation);
+  if (parent && !parent->m_live) return copy;
   BringToLife(*copy);
   return copy;
 }

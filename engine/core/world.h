@@ -79,6 +79,10 @@ class World {
   /// and enabled before this returns.
   Object* Instantiate(const Object& original, Object* parent = nullptr, bool worldPositionStays = false);
   Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  /// The same copy, left dormant (no injection or lifecycle calls until BringToLife), under
+  /// `parent` with its local pose, or as a root of `scene` (default: the active scene).
+  /// Content loaders build prefab instances this way.
+  Object* InstantiateDormant(const Object& original, Object* parent, Scene* scene = nullptr);
   /// Takes effect at the end of the frame (OnDisable, OnDestroy, then removal).
   void Destroy(Object* object);
   void Destroy(Component* component);
