@@ -1,6 +1,36 @@
-#include "engine/core/log.h"
+// The defuse game executable: a window, or headless with --headless; --automation reads
+// JSON-line commands on stdin (docs/automation.md).
+#include <CLI/CLI.hpp>
 
-int main() {
-  engine::log::Info("defuse: the window arrives with the renderer");
-  return 0;
+#include "engine/core/log.h"
+#include "engine/runtime/application.h"
+#include "game/app/game_app.h"
+
+int main(int argc, char** argv) {
+  engine::ApplicationOptions options;
+  CLI::App cli{"defuse: a bomb-defusal game"};
+  cli.add_flag("--headless", options.headless, "Run without a window or GL (same game logic)");
+  cli.add_flag("--automation", options.automation, "Read JSON-line commands on stdin, answer on stdout");
+  cli.add_option("--data", options.dataDirectory, "Directory of the stored preferences (default: the platform's)");
+  cli.add_option("--content", options.contentDirectory, "Content directory")->capture_default_str();
+  auto* seed = cli.add_option("--seed", options.seed, "Seed of the game's random generator");
+  cli.add_option("--fps", options.fps, "Frames per second of the real-time loop")->capture_default_str()->check(CLI::Range(1, 1000));
+  cli.add_option("--width", options.width, "Window width")->capture_default_str()->check(CLI::Range(64, 8192));
+  cli.add_option("--height", options.height, "Window height")->capture_default_str()->check(CLI::Range(64, 8192));
+  cli.add_option("--render-scale", options.renderScale, "Fraction of the window the 3D pass is drawn at")
+      ->capture_default_str()
+      ->check(CLI::Range(0.25F, 1.0F));
+  cli.add_option("--scene", options.scene, "Scene to start in (default: the game's loading scene)");
+  cli.add_option("--frames", options.maxFrames, "Quit after this many frames");
+  cli.add_flag("--hidden", options.hiddenWindow, "Keep the window hidden (tests, benchmarks)");
+  cli.add_flag("--report-first-frame", options.reportFirstFrame, "Print the time to the first presented frame");
+  CLI11_PARSE(cli, argc, argv);
+  options.seedGiven = seed->count() > 0;
+
+  if (options.scene.empty()) options.scene = game::kLoadingScene;
+
+  engine::Application app(options);
+  app.onStart.Add([](engine::Application& a) { game::InstallGame(a); });
+  if (!app.Init()) return 1;
+  return app.Run();
 }

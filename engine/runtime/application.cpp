@@ -1,0 +1,211 @@
+#include "engine/runtime/application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "engine/camera/camera.h"
+#include "engine/content/content_library.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/device/default_data_directory.h"
+#include "engine/di/container.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/runtime/automation_driver.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/tween/tweener.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_processStart = Clock::now();
+constexpr float kFixedStep = 1.0F / 60.0F;
+
+/// Where a player would touch an object: the centre of a UI rectangle, or the screen
+/// projection of a 3D object's position seen by the main camera.
+std::optional<Vec2> ScreenPointOf(World& world, Object& object) {
+  if (auto* rect = object.GetComponent<RectTransform>()) {
+    const auto corners = rect->GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5F;
+  }
+  Camera* cam = Camera::main(world);
+  if (!cam) return std::nullopt;
+  const Vec3 p = cam->WorldToScreenPoint(object.transform().position());
+  if (p.z <= 0.0F) return std::nullopt;
+  const Screen& s = world.screen();
+  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(s.width) || p.y > static_cast<float>(s.height)) return std::nullopt;
+  return Vec2(p.x, p.y);
+}
+}  // namespace
+
+Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
+
+Application::~Application() {
+  // The world goes first: its components may still use the services below.
+  m_automation.reset();
+  m_world.reset();
+  m_content.reset();
+  m_container.reset();
+  m_prefs.reset();
+}
+
+bool Application::Init() {
+  // Headless runs (tests, CI, servers) have no listener: mix to the silent driver at once
+  // instead of probing sound hardware first.
+  if (m_options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  m_world = std::make_unique<World>();
+  World& w = *m_world;
+  if (m_options.seedGiven) w.random().Seed(m_options.seed);
+  w.time().targetFrameRate = m_options.fps;
+
+  m_container = std::make_unique<Container>();
+  w.SetContainer(m_container.get());
+  m_container->BindSingle<World>(w);
+
+  // Order matters: input-driven systems first, the UI's draw lists before the renderer.
+  w.AddSystem(std::make_unique<PhysicsWorld>());
+  AudioSystem::Of(w);
+  Tweener::Of(w);
+  w.AddSystem(std::make_unique<UiSystem>());
+  EventSystem::Of(w);
+
+  if (!m_options.headless) {
+    RendererOptions ro;
+    ro.window.width = m_options.width;
+    ro.window.height = m_options.height;
+    ro.window.hidden = m_options.hiddenWindow;
+    ro.renderScale = m_options.renderScale;
+    ro.contentDirectory = m_options.contentDirectory;
+    m_renderer = Renderer::Create(w, ro);
+    if (!m_renderer) {
+      log::Error("No window could be opened (no display?). Run with --headless to play without one.");
+      return false;
+    }
+  }
+
+  std::string dataDir = m_options.dataDirectory;
+  if (dataDir.empty()) dataDir = DefaultDataDirectory();
+  auto opened = PlayerPrefs::Open(dataDir);
+  if (opened) {
+    m_prefs = std::move(opened.prefs);
+    m_container->BindSingle<PlayerPrefs>(*m_prefs);
+  } else {
+    m_prefsError = opened.error;
+    log::Error("Stored preferences unavailable: {}", opened.error);
+  }
+
+  m_content = std::make_unique<ContentLibrary>(w, m_options.contentDirectory);
+  m_content->InstallSceneBuilder();
+  m_container->BindSingle<ContentLibrary>(*m_content);
+
+  m_automation = std::make_unique<AutomationDriver>(w);
+  m_automation->screenPointOf = [this](Object& o) { return ScreenPointOf(*m_world, o); };
+  m_automation->stepFrame = [this] { StepFrame(kFixedStep); };
+  if (m_renderer) {
+    m_automation->screenshot = [this](const std::string& path) -> std::string {
+      return m_renderer->Screenshot(path) ? std::string() : "the screenshot could not be written to " + path;
+    };
+  }
+
+  onStart.Invoke(*this);
+  if (!m_options.scene.empty()) w.LoadSceneAsync(m_options.scene);
+  return true;
+}
+
+void Application::StepFrame(float deltaTime) {
+  World& w = *m_world;
+  if (m_renderer && !m_renderer->window().PollEvents(w)) m_quit = true;
+  w.Frame(deltaTime);
+  if (!m_firstFrameReported && m_options.reportFirstFrame) {
+    m_firstFrameReported = true;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+    std::printf("first-frame %.1f\n", ms);
+    std::fflush(stdout);
+  }
+  if (m_options.maxFrames >= 0 && static_cast<int64_t>(w.time().frameCount) >= m_options.maxFrames) m_quit = true;
+}
+
+int Application::Run() {
+  if (m_options.automation) {
+    RunAutomation();
+  } else {
+    RunRealtime();
+  }
+  return 0;
+}
+
+void Application::RunRealtime() {
+  const auto frameTime = std::chrono::duration<double>(1.0 / std::max(1, m_options.fps));
+  auto last = Clock::now();
+  while (!m_quit) {
+    const auto start = Clock::now();
+    float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    if (m_world->time().frameCount == 0) dt = kFixedStep;
+    // A long stall (debugger, window drag) must not make the game jump ahead.
+    dt = std::min(dt, 0.1F);
+    StepFrame(dt);
+    const auto spent = Clock::now() - start;
+    if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
+  }
+}
+
+void Application::RunAutomation() {
+  // stdin is read on its own thread so that the window keeps answering the system while a
+  // script thinks; the world still only moves on "tick".
+  struct Inbox {
+    std::mutex mutex;
+    std::queue<std::string> lines;
+    bool eof = false;
+  };
+  auto inbox = std::make_shared<Inbox>();
+  std::thread reader([inbox] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      std::lock_guard lock(inbox->mutex);
+      inbox->lines.push(line);
+    }
+    std::lock_guard lock(inbox->mutex);
+    inbox->eof = true;
+  });
+  reader.detach();  // getline cannot be interrupted; the shared inbox outlives this loop
+
+  while (!m_quit && !m_automation->quitRequested()) {
+    std::optional<std::string> line;
+    bool done = false;
+    {
+      std::lock_guard lock(inbox->mutex);
+      if (!inbox->lines.empty()) {
+        line = inbox->lines.front();
+        inbox->lines.pop();
+      } else {
+        done = inbox->eof;
+      }
+    }
+    if (line) {
+      if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+      const std::string answer = m_automation->HandleLine(*line);
+      std::fwrite(answer.data(), 1, answer.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      continue;
+    }
+    if (done) break;
+    if (m_renderer && !m_renderer->window().PollEvents(*m_world)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace engine

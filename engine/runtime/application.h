@@ -1,0 +1,91 @@
+#pragma once
+// The running game process: one world with every engine system, the content library, the
+// stored preferences, and the main loop — in a window (SDL2 + GLES 3) or headless. The game
+// layer installs itself through onStart before the first frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+class World;
+class Container;
+class ContentLibrary;
+class PlayerPrefs;
+class Renderer;
+class AutomationDriver;
+
+struct ApplicationOptions {
+  bool headless = false;
+  bool automation = false;
+  /// Stored preferences directory; empty: the platform's preferences path.
+  std::string dataDirectory;
+  std::string contentDirectory = "content";
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  /// Frames per second of the real-time loop (window and headless without automation).
+  int fps = 60;
+  int width = 540;
+  int height = 960;
+  /// Window hidden (tests and benchmarks under Xvfb).
+  bool hiddenWindow = false;
+  float renderScale = 1.0F;
+  /// First scene to load; the game may load its own instead in onStart.
+  std::string scene;
+  /// Stop after this many frames (< 0: run until quit).
+  int64_t maxFrames = -1;
+  /// Print "first-frame <ms>" on stdout once the first frame is presented (start-up timing).
+  bool reportFirstFrame = false;
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Creates the world, its systems, the window (unless headless), the preferences and the
+  /// content library. Returns false after logging a clear reason.
+  bool Init();
+  /// Runs until quit; returns the process exit code.
+  int Run();
+  /// One frame: events (window), the world's frame with a fixed or real delta, presentation.
+  void StepFrame(float deltaTime);
+
+  [[nodiscard]] World& world() { return *m_world; }
+  [[nodiscard]] Container& container() { return *m_container; }
+  [[nodiscard]] ContentLibrary& content() { return *m_content; }
+  /// Null when the preferences database could not be opened (the reason was logged).
+  [[nodiscard]] PlayerPrefs* prefs() { return m_prefs.get(); }
+  [[nodiscard]] Renderer* renderer() { return m_renderer; }
+  [[nodiscard]] AutomationDriver& automation() { return *m_automation; }
+  [[nodiscard]] const ApplicationOptions& options() const { return m_options; }
+  [[nodiscard]] const std::string& prefsError() const { return m_prefsError; }
+  void RequestQuit() { m_quit = true; }
+
+  /// Raised once after Init, before the first frame: the game binds its services and loads
+  /// its first scene here.
+  Event<Application&> onStart;
+
+ private:
+  void RunAutomation();
+  void RunRealtime();
+
+  ApplicationOptions m_options;
+  std::unique_ptr<World> m_world;
+  std::unique_ptr<Container> m_container;
+  std::unique_ptr<ContentLibrary> m_content;
+  std::unique_ptr<PlayerPrefs> m_prefs;
+  std::unique_ptr<AutomationDriver> m_automation;
+  std::string m_prefsError;
+  Renderer* m_renderer = nullptr;
+  bool m_quit = false;
+  bool m_firstFrameReported = false;
+};
+
+}  // namespace engine

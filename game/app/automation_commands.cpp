@@ -1,0 +1,96 @@
+#include "game/app/automation_commands.h"
+
+#include "engine/core/world.h"
+#include "engine/di/container.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/automation_driver.h"
+#include "engine/storage/player_prefs.h"
+#include "game/app/profile/i_item.h"
+#include "game/app/profile/user.h"
+
+namespace game {
+
+namespace {
+
+using engine::AutomationError;
+using engine::Json;
+
+const char* TypeName(engine::PrefType t) {
+  switch (t) {
+    case engine::PrefType::Int: return "int";
+    case engine::PrefType::Float: return "float";
+    case engine::PrefType::String: return "string";
+    case engine::PrefType::None: break;
+  }
+  return "none";
+}
+
+Json PrefValue(engine::PlayerPrefs& prefs, const std::string& key) {
+  const engine::PrefType type = prefs.GetType(key);
+  Json answer = {{"key", key}, {"type", TypeName(type)}};
+  switch (type) {
+    case engine::PrefType::Int: answer["value"] = prefs.GetInt(key, 0); break;
+    case engine::PrefType::Float: answer["value"] = prefs.GetFloat(key, 0.0F); break;
+    case engine::PrefType::String: answer["value"] = prefs.GetString(key, ""); break;
+    case engine::PrefType::None: answer["value"] = nullptr; break;
+  }
+  return answer;
+}
+
+Json Prefs(engine::Application& app, const Json& req) {
+  engine::PlayerPrefs* prefs = app.prefs();
+  if (!prefs) throw AutomationError{"no stored preferences: " + app.prefsError()};
+  if (!req.contains("key") || !req["key"].is_string()) throw AutomationError{"missing \"key\""};
+  const std::string key = req["key"].get<std::string>();
+  if (!req.contains("value")) return PrefValue(*prefs, key);
+
+  // Writing: the type is explicit, or follows the JSON value.
+  const Json& value = req["value"];
+  std::string type;
+  if (req.contains("type")) {
+    if (!req["type"].is_string()) throw AutomationError{"\"type\" must be \"int\", \"float\" or \"string\""};
+    type = req["type"].get<std::string>();
+  } else {
+    type = value.is_string() ? "string" : value.is_number_integer() ? "int" : value.is_number() ? "float" : "";
+  }
+  bool ok = false;
+  if (type == "int") {
+    if (!value.is_number_integer()) throw AutomationError{"an int preference needs a whole number"};
+    ok = prefs->SetInt(key, value.get<int64_t>());
+  } else if (type == "float") {
+    if (!value.is_number()) throw AutomationError{"a float preference needs a number"};
+    ok = prefs->SetFloat(key, value.get<float>());
+  } else if (type == "string") {
+    if (!value.is_string()) throw AutomationError{"a string preference needs a string"};
+    ok = prefs->SetString(key, value.get<std::string>());
+  } else {
+    throw AutomationError{"\"type\" must be \"int\", \"float\" or \"string\""};
+  }
+  if (!ok) throw AutomationError{"the preference \"" + key + "\" could not be written"};
+  return PrefValue(*prefs, key);
+}
+
+Json State(engine::Application& app) {
+  engine::World& world = app.world();
+  Json scenes = Json::array();
+  for (engine::Scene* s : world.loadedScenes()) scenes.push_back(s->name());
+  Json state = {{"scenes", scenes},
+                {"activeScene", world.activeScene() ? world.activeScene()->name() : ""},
+                {"frame", world.time().frameCount},
+                {"time", world.time().time}};
+  if (User* user = app.container().TryResolve<User>()) {
+    auto coins = user->GetItem("Coins");
+    state["coins"] = coins ? coins->Value() : 0.0;
+  }
+  return state;
+}
+
+}  // namespace
+
+void RegisterAutomationCommands(engine::Application& app) {
+  engine::AutomationDriver& driver = app.automation();
+  driver.Register("prefs", [&app](const Json& req) { return Prefs(app, req); });
+  driver.Register("state", [&app](const Json&) { return State(app); });
+}
+
+}  // namespace game
