@@ -28,6 +28,20 @@ enum class TextAnchor {
   LowerRight
 };
 
+}  // namespace engine
+
+// Content names, beside the enums so that every field table sees them.
+DEFUSE_ENUM_NAMES(engine::TextAnchor, {"UpperLeft", engine::TextAnchor::UpperLeft},
+                  {"UpperCenter", engine::TextAnchor::UpperCenter}, {"UpperRight", engine::TextAnchor::UpperRight},
+                  {"MiddleLeft", engine::TextAnchor::MiddleLeft}, {"MiddleCenter", engine::TextAnchor::MiddleCenter},
+                  {"MiddleRight", engine::TextAnchor::MiddleRight}, {"LowerLeft", engine::TextAnchor::LowerLeft},
+                  {"LowerCenter", engine::TextAnchor::LowerCenter}, {"LowerRight", engine::TextAnchor::LowerRight});
+
+DEFUSE_ENUM_NAMES(engine::ImageFill, {"None", engine::ImageFill::None}, {"Horizontal", engine::ImageFill::Horizontal},
+                  {"Vertical", engine::ImageFill::Vertical}, {"Radial360", engine::ImageFill::Radial360});
+
+namespace engine {
+
 /// One UI element: a quad (image or solid colour) or a text, in screen pixels.
 struct UiDrawItem {
   /// Corners in screen pixels (origin lower-left): lower-left, lower-right, upper-right, upper-left.

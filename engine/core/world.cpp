@@ -45,7 +45,7 @@ void World::Frame(float deltaTime) {
   ++m_time.frameCount;
 
   m_input.BeginFrame();
-  for (auto& s : m_systems) s->BeginFrame(*this);
+  for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->BeginFrame(*this);  // handlers may add systems
 
   RunPosted();
   ProcessSceneOps();
@@ -76,8 +76,9 @@ void World::Frame(float deltaTime) {
     if (c && c->m_started && c->m_enabled && !c->m_destroyed && c->m_object->activeInHierarchy()) c->LateUpdate();
   }
 
-  for (auto& s : m_systems) s->PhysicsStep(*this, m_time.deltaTime);
-  for (auto& s : m_systems) s->Render(*this);
+  for (size_t i = 0; i < m_systems.size(); ++i)
+    m_systems[i]->PhysicsStep(*this, m_time.deltaTime);                       // handlers may add systems
+  for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);  // handlers may add systems
 
   RunEndOfFrame();
   RunDestroyQueue();
@@ -86,7 +87,7 @@ void World::Frame(float deltaTime) {
     std::erase(m_lateUpdateList, nullptr);
     m_listsDirty = false;
   }
-  for (auto& s : m_systems) s->EndFrame(*this);
+  for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->EndFrame(*this);  // handlers may add systems
   m_inFrame = false;
 }
 
