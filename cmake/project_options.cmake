@@ -14,16 +14,24 @@ function(defuse_pch target)
     <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/core.h>)
 endfunction()
 
-# Adds a unit-test executable for one library: defuse_add_tests(name SOURCES ... LIBS ...)
+# Adds a unit-test executable for one library:
+#   defuse_add_tests(name SOURCES ... LIBS ... [GL])
+# GL marks tests that open a window: in sanitizer builds they run without LeakSanitizer,
+# which cannot match the GL driver's own allocations once the driver is unloaded, and whose
+# slow unwinding deadlocks inside the software rasteriser's shader compiler.
 function(defuse_add_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT DEFUSE_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options GTest::gmock GTest::gtest_main)
   defuse_pch(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  set(env "SDL_AUDIODRIVER=dummy")
+  if(ARG_GL AND DEFUSE_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "LSAN_OPTIONS=")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # Links libraries that hold self-registering components in full, so that every

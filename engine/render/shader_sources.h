@@ -1,0 +1,187 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs. Variants are made by inserting
+// #define lines after the version line (see GlProgram::Build).
+
+namespace engine::shaders {
+
+// Lit meshes. PER_PIXEL moves the lighting from the vertex to the fragment stage;
+// ALPHA_CUTOFF enables the "_Cutoff" fill test (kept out of the common variant because a
+// shader that may discard loses early depth rejection on software GPUs).
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_mvp;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec4 u_lightPos[4];
+uniform vec4 u_lightColor[4];
+out vec2 v_uv;
+out vec3 v_local;
+#ifdef PER_PIXEL
+out vec3 v_worldPos;
+out vec3 v_normal;
+#else
+out vec3 v_light;
+#endif
+
+// Directional lights carry the direction towards the light with w = 0; point lights their
+// position with w = 1 and their range in the colour's alpha (light fades to 0 at range).
+vec3 Lighting(vec3 p, vec3 n) {
+  vec3 sum = u_ambient;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_lightCount) break;
+    vec3 l = u_lightPos[i].xyz;
+    float attenuation = 1.0;
+    if (u_lightPos[i].w > 0.5) {
+      vec3 d = u_lightPos[i].xyz - p;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      float x = clamp(1.0 - dist / max(u_lightColor[i].a, 1e-4), 0.0, 1.0);
+      attenuation = x * x;
+    }
+    sum += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * attenuation);
+  }
+  return sum;
+}
+
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 n = normalize(u_normalMatrix * a_normal);
+  v_uv = a_uv;
+  v_local = a_position;
+#ifdef PER_PIXEL
+  v_worldPos = world.xyz;
+  v_normal = n;
+#else
+  v_light = Lighting(world.xyz, n);
+#endif
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform float u_cutoff;
+uniform int u_textured;
+uniform sampler2D u_texture;
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec4 u_lightPos[4];
+uniform vec4 u_lightColor[4];
+in vec2 v_uv;
+in vec3 v_local;
+#ifdef PER_PIXEL
+in vec3 v_worldPos;
+in vec3 v_normal;
+#else
+in vec3 v_light;
+#endif
+out vec4 o_color;
+
+#ifdef PER_PIXEL
+vec3 Lighting(vec3 p, vec3 n) {
+  vec3 sum = u_ambient;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_lightCount) break;
+    vec3 l = u_lightPos[i].xyz;
+    float attenuation = 1.0;
+    if (u_lightPos[i].w > 0.5) {
+      vec3 d = u_lightPos[i].xyz - p;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      float x = clamp(1.0 - dist / max(u_lightColor[i].a, 1e-4), 0.0, 1.0);
+      attenuation = x * x;
+    }
+    sum += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * attenuation);
+  }
+  return sum;
+}
+#endif
+
+void main() {
+  vec4 tex = u_textured == 1 ? texture(u_texture, v_uv) : vec4(1.0);
+#ifdef ALPHA_CUTOFF
+  // The fill value: the texture's alpha, or the angle around local Y from +Z towards +X.
+  float fill = u_textured == 1 ? tex.a : fract(atan(v_local.x, v_local.z) / 6.2831853 + 1.0);
+  if (fill < u_cutoff) discard;
+#endif
+#ifdef PER_PIXEL
+  vec3 light = Lighting(v_worldPos, normalize(v_normal));
+#else
+  vec3 light = v_light;
+#endif
+  vec4 base = u_color * tex;
+  o_color = vec4(base.rgb * light + u_emission, base.a);
+}
+)";
+
+// Flat quads: UI items (positions in window pixels), 3D text and particles. u_mode: 0 solid
+// colour, 1 colour times an RGBA texture, 2 colour times a coverage texture (text),
+// 3 a soft round particle. u_fill: 0 none, 1 horizontal, 2 vertical, 3 radial.
+inline constexpr const char* kQuadVertex = R"(#version 300 es
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_mvp;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+uniform int u_mode;
+uniform sampler2D u_texture;
+uniform vec2 u_size;
+uniform float u_radius;
+uniform int u_fill;
+uniform float u_fillAmount;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 c = v_color;
+  if (u_mode == 1) {
+    c *= texture(u_texture, v_uv);
+  } else if (u_mode == 2) {
+    c.a *= texture(u_texture, v_uv).r;
+  } else if (u_mode == 3) {
+    float r = length(v_uv - 0.5) * 2.0;
+    c.a *= clamp((1.0 - r) * 2.0, 0.0, 1.0);
+  }
+  if (u_radius > 0.0) {
+    vec2 p = (v_uv - 0.5) * u_size;
+    vec2 q = abs(p) - (u_size * 0.5 - vec2(u_radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - u_radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (u_fill == 1 && v_uv.x > u_fillAmount) discard;
+  if (u_fill == 2 && v_uv.y > u_fillAmount) discard;
+  if (u_fill == 3) {
+    // Radial fills start at the bottom and run clockwise.
+    vec2 v = v_uv - 0.5;
+    float a = atan(-v.x, -v.y) / 6.2831853;
+    if (a < 0.0) a += 1.0;
+    if (a > u_fillAmount) discard;
+  }
+  if (c.a <= 0.0) discard;
+  o_color = c;
+}
+)";
+
+}  // namespace engine::shaders
