@@ -21,7 +21,7 @@ class Light : public Component {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("type", &Light::type)("color", &Light::color)("intensity", &Light::intensity)("range", &Light::range);
+    t("lightType", &Light::type)("color", &Light::color)("intensity", &Light::intensity)("range", &Light::range);
   }
 };
 
