@@ -39,6 +39,9 @@ endfunction()
 # archives are passed whole ahead of the normal link line; the normal references later on
 # pull nothing more from them, so a library may also be linked normally elsewhere.
 function(defuse_link_whole target)
+  if(NOT TARGET ${target})
+    return()  # a test or benchmark left out of this build
+  endif()
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
     # One SHELL: group per library: link options are de-duplicated, groups are not split.
