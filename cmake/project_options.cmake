@@ -1,6 +1,12 @@
 # Warnings and sanitizers for the project's own targets (third-party headers are SYSTEM).
 add_library(defuse_options INTERFACE)
 target_compile_options(defuse_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O2 reports std::string copies inlined from libstdc++ as out-of-bounds accesses
+# (GCC bugs 105329, 105651 and relatives): these warnings fire on correct code only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(defuse_options INTERFACE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                                  -Wno-restrict)
+endif()
 target_compile_definitions(defuse_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 if(DEFUSE_SANITIZE)
   target_compile_options(defuse_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
