@@ -22,9 +22,9 @@ endfunction()
 
 # Adds a unit-test executable for one library:
 #   defuse_add_tests(name SOURCES ... LIBS ... [GL])
-# GL marks tests that open a window: in sanitizer builds they run without LeakSanitizer,
-# which cannot match the GL driver's own allocations once the driver is unloaded, and whose
-# slow unwinding deadlocks inside the software rasteriser's shader compiler.
+# GL marks tests that open a window (label "gl"): scripts/test runs them under the sanitizers
+# without LeakSanitizer, which cannot match the GL driver's own allocations once the driver is
+# unloaded, and whose slow unwinding deadlocks inside the software rasteriser's compiler.
 function(defuse_add_tests name)
   cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT DEFUSE_TESTS)
@@ -33,11 +33,11 @@ function(defuse_add_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options GTest::gmock GTest::gtest_main)
   defuse_pch(${name})
-  set(env "SDL_AUDIODRIVER=dummy")
-  if(ARG_GL AND DEFUSE_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "LSAN_OPTIONS=")
+  set(label unit)
+  if(ARG_GL)
+    set(label gl)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS ${label})
 endfunction()
 
 # Links libraries that hold self-registering components in full, so that every

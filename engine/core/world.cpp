@@ -523,8 +523,8 @@ void World::ProcessSceneOps() {
         break;
       }
     }
-    std::erase_if(m_scenes, [](const auto& s) { return !s->m_loaded; });
     if (m_activeScene && !m_activeScene->m_loaded) m_activeScene = nullptr;
+    std::erase_if(m_scenes, [](const auto& s) { return !s->m_loaded; });
     if (!m_activeScene && !m_scenes.empty()) SetActiveScene(m_scenes.front().get());
     u.op->isDone = true;
     u.op->succeeded = true;

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "engine/audio/audio_system.h"
-#include "engine/camera/camera.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -20,10 +19,10 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/runtime/automation_driver.h"
+#include "engine/runtime/screen_point.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -33,30 +32,16 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 constexpr float kFixedStep = 1.0F / 60.0F;
 
-/// Where a player would touch an object: the centre of a UI rectangle, or the screen
-/// projection of a 3D object's position seen by the main camera.
-std::optional<Vec2> ScreenPointOf(World& world, Object& object) {
-  if (auto* rect = object.GetComponent<RectTransform>()) {
-    const auto corners = rect->GetWorldCorners();
-    return (corners[0] + corners[2]) * 0.5F;
-  }
-  Camera* cam = Camera::main(world);
-  if (!cam) return std::nullopt;
-  const Vec3 p = cam->WorldToScreenPoint(object.transform().position());
-  if (p.z <= 0.0F) return std::nullopt;
-  const Screen& s = world.screen();
-  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(s.width) || p.y > static_cast<float>(s.height)) return std::nullopt;
-  return Vec2(p.x, p.y);
-}
 }  // namespace
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
-  // The world goes first: its components may still use the services below.
+  // The content library detaches itself from the world; then the world goes (its components
+  // may still use the services below while they are destroyed); then the services.
   m_automation.reset();
-  m_world.reset();
   m_content.reset();
+  m_world.reset();
   m_container.reset();
   m_prefs.reset();
 }

@@ -1,5 +1,7 @@
 #include "engine/testing/harness.h"
 
+#include "engine/runtime/screen_point.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,7 @@ constexpr int kLeftButton = 0;
 
 Harness::Harness(std::filesystem::path contentDir) : m_content(m_world, std::move(contentDir)) {
   m_content.InstallSceneBuilder();
+  screenPointOf = [this](Object& o) { return engine::ScreenPointOf(m_world, o); };
 }
 
 Scene* Harness::LoadScene(const std::string& name, LoadSceneMode mode) {

@@ -52,7 +52,8 @@ class Harness {
   /// frame), release, one frame.
   void Drag(Vec2 from, Vec2 to, double seconds, bool touch = false);
 
-  /// Where an object appears on screen; the camera code installs one. Empty: not visible.
+  /// Where an object appears on screen (default: UI rectangles and the main camera's view;
+  /// tests may replace it). Empty: not visible.
   std::function<std::optional<Vec2>(Object&)> screenPointOf;
 
   /// Taps the object's screen point. False, with lastError() saying why, when the object is

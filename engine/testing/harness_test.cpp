@@ -105,6 +105,10 @@ TEST_F(HarnessTest, ADragMovesTheFingerOneStepPerFrame) {
 }
 
 TEST_F(HarnessTest, TappingAnObjectNeedsAScreenPointHook) {
+  // By default the main camera places objects; this scene has none.
+  EXPECT_FALSE(h.TapObject("board/pad"));
+  EXPECT_NE(h.lastError().find("no point on screen"), std::string::npos) << h.lastError();
+  h.screenPointOf = nullptr;
   EXPECT_FALSE(h.TapObject("board/pad"));
   EXPECT_NE(h.lastError().find("no screenPointOf hook"), std::string::npos) << h.lastError();
   h.Tick(2);
