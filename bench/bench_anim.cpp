@@ -18,7 +18,8 @@ engine::AnimatorController SpinController() {
   for (const char* property : {"position", "rotation"}) {
     engine::AnimationTrack t;
     t.property = property;
-    t.keys = {{0.0F, engine::Json::array({0, 0, 0})}, {0.5F, engine::Json::array({0, 90, 0})},
+    t.keys = {{0.0F, engine::Json::array({0, 0, 0})},
+              {0.5F, engine::Json::array({0, 90, 0})},
               {1.0F, engine::Json::array({0, 0, 0})}};
     s.tracks.push_back(t);
   }
@@ -27,7 +28,8 @@ engine::AnimatorController SpinController() {
 
 void BM_Animators1k(benchmark::State& state) {
   engine::World world;
-  for (int i = 0; i < 1000; ++i) world.CreateObject("a")->AddComponent<engine::Animator>()->SetController(SpinController());
+  for (int i = 0; i < 1000; ++i)
+    world.CreateObject("a")->AddComponent<engine::Animator>()->SetController(SpinController());
   world.Frame(1.0F / 60.0F);
   for (auto _ : state) world.Frame(1.0F / 60.0F);
   state.SetLabel("one frame, 1,000 animators with position and rotation tracks");

@@ -63,7 +63,9 @@ void BM_TweenerFrame(benchmark::State& state) {
   auto& tweener = engine::Tweener::Of(world);
   for (int i = 0; i < state.range(0); ++i) {
     engine::Object* o = world.CreateObject("o");
-    tweener.LocalMoveTo(*o, engine::Vec3(1, 2, 3), 1.0F).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+    tweener.LocalMoveTo(*o, engine::Vec3(1, 2, 3), 1.0F)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetEase(engine::Ease::InOutSine);
   }
   for (auto _ : state) world.Frame(1.0F / 60.0F);
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
   cli.add_option("--data", options.dataDirectory, "Directory of the stored preferences (default: the platform's)");
   cli.add_option("--content", options.contentDirectory, "Content directory")->capture_default_str();
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the game's random generator");
-  cli.add_option("--fps", options.fps, "Frames per second of the real-time loop")->capture_default_str()->check(CLI::Range(1, 1000));
+  cli.add_option("--fps", options.fps, "Frames per second of the real-time loop")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000));
   cli.add_option("--width", options.width, "Window width")->capture_default_str()->check(CLI::Range(64, 8192));
   cli.add_option("--height", options.height, "Window height")->capture_default_str()->check(CLI::Range(64, 8192));
   cli.add_option("--render-scale", options.renderScale, "Fraction of the window the 3D pass is drawn at")

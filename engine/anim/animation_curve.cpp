@@ -14,8 +14,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   // The first key strictly after `time`; the segment runs from the key before it.
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& k1 = *next;
   const Keyframe& k0 = *(next - 1);
   const float dt = k1.time - k0.time;
@@ -38,8 +38,7 @@ float AnimationCurve::duration() const {
 }
 
 size_t AnimationCurve::AddKey(const Keyframe& key) {
-  auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it = std::lower_bound(keys.begin(), keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys.end() && it->time == key.time) {
     *it = key;
   } else {
@@ -48,7 +47,9 @@ size_t AnimationCurve::AddKey(const Keyframe& key) {
   return static_cast<size_t>(it - keys.begin());
 }
 
-size_t AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0F, 0.0F}); }
+size_t AnimationCurve::AddKey(float time, float value) {
+  return AddKey(Keyframe{time, value, 0.0F, 0.0F});
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
   const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0F;

@@ -19,8 +19,8 @@ struct Keyframe {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)(
-        "outTangent", &Keyframe::outTangent);
+    t("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)("outTangent",
+                                                                                             &Keyframe::outTangent);
   }
 };
 

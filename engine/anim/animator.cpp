@@ -88,7 +88,9 @@ void Animator::SetController(AnimatorController c) {
   EnsureBuilt();
 }
 
-void Animator::Awake() { EnsureBuilt(); }
+void Animator::Awake() {
+  EnsureBuilt();
+}
 
 void Animator::EnsureBuilt() {
   if (!m_built) Build();
@@ -156,8 +158,8 @@ void Animator::Build() {
         track.widths.push_back(width);
       }
       if (track.times.empty()) track.broken = true;
-      const bool vec3 = track.kind == TrackKind::Position || track.kind == TrackKind::Rotation ||
-                        track.kind == TrackKind::Scale;
+      const bool vec3 =
+          track.kind == TrackKind::Position || track.kind == TrackKind::Rotation || track.kind == TrackKind::Scale;
       if (vec3 && std::any_of(track.widths.begin(), track.widths.end(), [](int w) { return w != 3; })) {
         log::Warning("Animator on \"{}\", state \"{}\": {} keys must be [x, y, z]", object().name, desc.name, property);
         track.broken = true;
@@ -259,7 +261,9 @@ float Animator::GetFloat(const std::string& name) const {
   const Param* p = FindParam(name);
   return p ? p->f : 0.0F;
 }
-bool Animator::HasParameter(const std::string& name) const { return FindParam(name) != nullptr; }
+bool Animator::HasParameter(const std::string& name) const {
+  return FindParam(name) != nullptr;
+}
 
 // ---- states --------------------------------------------------------------------------
 
@@ -329,17 +333,29 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const Param* p = FindParam(c.parameter);
     if (!p) return false;
     const bool isBoolish = p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger;
-    const float value = isBoolish ? (p->b ? 1.0F : 0.0F) : p->type == AnimatorParameterType::Int
-                                                               ? static_cast<float>(p->i)
-                                                               : p->f;
+    const float value = isBoolish                               ? (p->b ? 1.0F : 0.0F)
+                        : p->type == AnimatorParameterType::Int ? static_cast<float>(p->i)
+                                                                : p->f;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = isBoolish ? p->b : value != 0.0F; break;
-      case AnimatorConditionMode::IfNot: ok = isBoolish ? !p->b : value == 0.0F; break;
-      case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = value == c.threshold; break;
-      case AnimatorConditionMode::NotEqual: ok = value != c.threshold; break;
+      case AnimatorConditionMode::If:
+        ok = isBoolish ? p->b : value != 0.0F;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = isBoolish ? !p->b : value == 0.0F;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = value == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = value != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -493,9 +509,9 @@ bool Animator::ResolveTrack(Track& track) {
 void Animator::ApplyTrack(Track& track, float time) {
   if (track.broken || !ResolveTrack(track)) return;
   const size_t i = KeyBefore(track.times, time);
-  const bool steps = track.kind == TrackKind::Active ||
-                     (track.kind == TrackKind::Field &&
-                      (track.valueKind == ValueKind::Bool || track.valueKind == ValueKind::Integer));
+  const bool steps =
+      track.kind == TrackKind::Active ||
+      (track.kind == TrackKind::Field && (track.valueKind == ValueKind::Bool || track.valueKind == ValueKind::Integer));
   std::array<float, 4> v = track.values[i];
   if (!steps && i + 1 < track.times.size() && time > track.times[i]) {
     const float span = track.times[i + 1] - track.times[i];
@@ -506,20 +522,35 @@ void Animator::ApplyTrack(Track& track, float time) {
   }
   Object& target = *track.target;
   switch (track.kind) {
-    case TrackKind::Position: target.transform().SetLocalPosition({v[0], v[1], v[2]}); return;
-    case TrackKind::Rotation: target.transform().SetLocalEulerAngles({v[0], v[1], v[2]}); return;
-    case TrackKind::Scale: target.transform().SetLocalScale({v[0], v[1], v[2]}); return;
+    case TrackKind::Position:
+      target.transform().SetLocalPosition({v[0], v[1], v[2]});
+      return;
+    case TrackKind::Rotation:
+      target.transform().SetLocalEulerAngles({v[0], v[1], v[2]});
+      return;
+    case TrackKind::Scale:
+      target.transform().SetLocalScale({v[0], v[1], v[2]});
+      return;
     case TrackKind::Active:
       if (target.activeSelf() != (v[0] != 0.0F)) target.SetActive(v[0] != 0.0F);
       return;
-    case TrackKind::Field: break;
+    case TrackKind::Field:
+      break;
   }
   Json value;
   switch (track.valueKind) {
-    case ValueKind::Bool: value = v[0] != 0.0F; break;
-    case ValueKind::Integer: value = static_cast<long long>(std::lround(v[0])); break;
-    case ValueKind::Number: value = v[0]; break;
-    case ValueKind::Color: value = Json::array({v[0], v[1], v[2], v[3]}); break;
+    case ValueKind::Bool:
+      value = v[0] != 0.0F;
+      break;
+    case ValueKind::Integer:
+      value = static_cast<long long>(std::lround(v[0]));
+      break;
+    case ValueKind::Number:
+      value = v[0];
+      break;
+    case ValueKind::Color:
+      value = Json::array({v[0], v[1], v[2], v[3]});
+      break;
     case ValueKind::Vector:
       value = Json::array();
       for (int c = 0; c < track.width; ++c) value.push_back(v[static_cast<size_t>(c)]);

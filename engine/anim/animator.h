@@ -40,7 +40,7 @@ class Animator : public Component {
   template <typename T>
   static void DescribeFields(T& t) {
     t("controller", &Animator::controller)("speed", &Animator::speed)("keepStateOnDisable",
-                                                                       &Animator::keepStateOnDisable);
+                                                                      &Animator::keepStateOnDisable);
   }
 
   /// Raised with the name of every state event playback passes (after the receivers on
@@ -125,7 +125,7 @@ class Animator : public Component {
   bool m_built = false;
   bool m_enabledOnce = false;
   int m_current = -1;
-  float m_stateTime = 0.0F;   // seconds into the current state, speeds applied
+  float m_stateTime = 0.0F;    // seconds into the current state, speeds applied
   bool m_justEntered = false;  // the next step starts at the state's entry point
 };
 

@@ -9,10 +9,12 @@
 //     "states": [
 //       {"name": "Idle", "length": 1, "loop": true},
 //       {"name": "Open", "length": 0.5, "tracks": [
-//         {"path": "lid", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [-90, 0, 0]}]},
+//         {"path": "lid", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value":
+//         [-90, 0, 0]}]},
 //         {"path": "lamp", "component": "MeshRenderer", "field": "material.color",
 //          "keys": [{"time": 0, "value": "#ff0000"}, {"time": 0.5, "value": "#00ff00"}]},
-//         {"path": "lamp/glow", "property": "active", "keys": [{"time": 0, "value": false}, {"time": 0.25, "value": true}]}],
+//         {"path": "lamp/glow", "property": "active", "keys": [{"time": 0, "value": false}, {"time": 0.25, "value":
+//         true}]}],
 //        "events": [{"time": 0.5, "name": "OnOpened"}]}],
 //     "transitions": [{"from": "Any", "to": "Open", "conditions": [{"parameter": "open", "mode": "If"}]},
 //                     {"from": "Open", "to": "Idle", "hasExitTime": true, "exitTime": 1}]
@@ -59,7 +61,7 @@ struct AnimatorCondition {
   template <typename T>
   static void DescribeFields(T& t) {
     t("parameter", &AnimatorCondition::parameter)("mode", &AnimatorCondition::mode)("threshold",
-                                                                                     &AnimatorCondition::threshold);
+                                                                                    &AnimatorCondition::threshold);
   }
 };
 

@@ -143,17 +143,19 @@ TEST_F(AnimatorTest, ConditionsCompareParametersWithThresholds) {
     bool moves;
   };
   const Case cases[] = {
-      {"Bool", "If", 0, 1, true},         {"Bool", "If", 0, 0, false},       {"Bool", "IfNot", 0, 0, true},
-      {"Int", "Equals", 3, 3, true},      {"Int", "Equals", 3, 2, false},    {"Int", "NotEqual", 3, 2, true},
-      {"Int", "Greater", 3, 4, true},     {"Int", "Greater", 3, 3, false},   {"Int", "Less", 3, 2, true},
-      {"Float", "Greater", 0.5F, 0.6F, true}, {"Float", "Less", 0.5F, 0.6F, false}, {"Float", "Less", 0.5F, 0.4F, true},
+      {"Bool", "If", 0, 1, true},           {"Bool", "If", 0, 0, false},
+      {"Bool", "IfNot", 0, 0, true},        {"Int", "Equals", 3, 3, true},
+      {"Int", "Equals", 3, 2, false},       {"Int", "NotEqual", 3, 2, true},
+      {"Int", "Greater", 3, 4, true},       {"Int", "Greater", 3, 3, false},
+      {"Int", "Less", 3, 2, true},          {"Float", "Greater", 0.5F, 0.6F, true},
+      {"Float", "Less", 0.5F, 0.6F, false}, {"Float", "Less", 0.5F, 0.4F, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.mode + " " + std::to_string(c.value));
     const std::string json = std::string(R"({"controller": {"parameters": [{"name": "p", "type": ")") + c.type +
                              R"("}], "states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B",
-                             "conditions": [{"parameter": "p", "mode": ")" + c.mode + R"(", "threshold": )" +
-                             std::to_string(c.threshold) + "}]}]}}";
+                             "conditions": [{"parameter": "p", "mode": ")" +
+                             c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + "}]}]}}";
     World fresh;
     Object* o = fresh.CreateDormant("o", nullptr, nullptr);
     auto* a = o->AddComponent<Animator>();
@@ -268,7 +270,7 @@ TEST_F(AnimatorTest, ReactivationRestartsUnlessStateIsKept) {
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersChangeNothing) {
   Animator* a = Make(kDoor);
-  a->SetBool("open", true);      // a trigger, not a bool
+  a->SetBool("open", true);  // a trigger, not a bool
   a->SetInteger("missing", 3);
   EXPECT_FALSE(a->GetBool("open"));
   EXPECT_EQ(a->GetInteger("missing"), 0);

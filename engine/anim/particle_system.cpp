@@ -38,7 +38,9 @@ float ParticleSystem::Random01() {
   return static_cast<float>(NextRandom(m_rng) >> 40) * (1.0F / 16777216.0F);
 }
 
-void ParticleSystem::Awake() { m_rng = randomSeed != 0 ? randomSeed : HashName(object().name); }
+void ParticleSystem::Awake() {
+  m_rng = randomSeed != 0 ? randomSeed : HashName(object().name);
+}
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
@@ -64,7 +66,9 @@ void ParticleSystem::Stop() {
   m_emitting = false;
 }
 
-void ParticleSystem::Clear() { m_particles.clear(); }
+void ParticleSystem::Clear() {
+  m_particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(m_particles.size()) < maxParticles; ++i) EmitOne();
@@ -106,7 +110,9 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(world().time().deltaTime);
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0.0F) dt = 0.0F;

@@ -67,13 +67,14 @@ class ParticleSystem : public Component {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("duration", &ParticleSystem::duration)("loop", &ParticleSystem::loop)("playOnAwake", &ParticleSystem::playOnAwake)(
-        "startLifetime", &ParticleSystem::startLifetime)("startSpeed", &ParticleSystem::startSpeed)(
-        "startSize", &ParticleSystem::startSize)("startColor", &ParticleSystem::startColor)(
-        "endColor", &ParticleSystem::endColor)("gravityModifier", &ParticleSystem::gravityModifier)(
-        "maxParticles", &ParticleSystem::maxParticles)("rateOverTime", &ParticleSystem::rateOverTime)(
-        "bursts", &ParticleSystem::bursts)("shape", &ParticleSystem::shape)(
-        "simulationSpace", &ParticleSystem::simulationSpace)("randomSeed", &ParticleSystem::randomSeed);
+    t("duration", &ParticleSystem::duration)("loop", &ParticleSystem::loop)(
+        "playOnAwake", &ParticleSystem::playOnAwake)("startLifetime", &ParticleSystem::startLifetime)(
+        "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
+        "startColor", &ParticleSystem::startColor)("endColor", &ParticleSystem::endColor)(
+        "gravityModifier", &ParticleSystem::gravityModifier)("maxParticles", &ParticleSystem::maxParticles)(
+        "rateOverTime", &ParticleSystem::rateOverTime)("bursts", &ParticleSystem::bursts)(
+        "shape", &ParticleSystem::shape)("simulationSpace", &ParticleSystem::simulationSpace)(
+        "randomSeed", &ParticleSystem::randomSeed);
   }
 
   struct Particle {

@@ -146,7 +146,8 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindWhenTheObjectMoves) {
     ps->Emit(1);
     o->transform().SetLocalPosition({0, 5, 0});
     fresh.TickFrames(1);
-    EXPECT_NEAR(ps->WorldPositionOf(ps->particles()[0]).y, space == ParticleSimulationSpace::World ? 0.0F : 5.0F, 1e-4F);
+    EXPECT_NEAR(ps->WorldPositionOf(ps->particles()[0]).y, space == ParticleSimulationSpace::World ? 0.0F : 5.0F,
+                1e-4F);
   }
 }
 

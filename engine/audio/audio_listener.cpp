@@ -12,16 +12,22 @@ namespace {
 float g_listenerVolume = 1.0F;
 }  // namespace
 
-float AudioListener::volume() { return g_listenerVolume; }
+float AudioListener::volume() {
+  return g_listenerVolume;
+}
 
-void AudioListener::SetVolume(float value) { g_listenerVolume = std::clamp(value, 0.0F, 1.0F); }
+void AudioListener::SetVolume(float value) {
+  g_listenerVolume = std::clamp(value, 0.0F, 1.0F);
+}
 
 void AudioListener::Awake() {
   AudioSystem::Of(world()).ListenerAdded();
   m_registered = true;
 }
 
-void AudioListener::OnEnable() { AudioSystem::Of(world()).ListenerEnabled(true); }
+void AudioListener::OnEnable() {
+  AudioSystem::Of(world()).ListenerEnabled(true);
+}
 
 void AudioListener::OnDisable() {
   if (auto* system = world().GetSystem<AudioSystem>()) system->ListenerEnabled(false);

@@ -8,7 +8,9 @@ namespace engine {
 
 DEFUSE_COMPONENT_TYPE(AudioSource)
 
-AudioSystem& AudioSource::System() const { return AudioSystem::Of(world()); }
+AudioSystem& AudioSource::System() const {
+  return AudioSystem::Of(world());
+}
 
 void AudioSource::Play() {
   AudioSystem& system = System();
@@ -57,9 +59,13 @@ void AudioSource::OnEnable() {
   if (playOnAwake && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisable() { StopAll(); }
+void AudioSource::OnDisable() {
+  StopAll();
+}
 
-void AudioSource::OnDestroy() { StopAll(); }
+void AudioSource::OnDestroy() {
+  StopAll();
+}
 
 void AudioSource::StopAll() {
   auto* system = world().GetSystem<AudioSystem>();

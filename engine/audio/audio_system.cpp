@@ -18,9 +18,13 @@ namespace {
 constexpr float kPitchStep = 0.05F;
 constexpr int kInitialChannels = 32;
 
-int PitchStepOf(float pitch) { return std::max(1, static_cast<int>(std::lround(pitch / kPitchStep))); }
+int PitchStepOf(float pitch) {
+  return std::max(1, static_cast<int>(std::lround(pitch / kPitchStep)));
+}
 // A pitch this low is a standstill: the clock does not move and nothing is mixed.
-bool Frozen(float pitch) { return pitch < kPitchStep * 0.5F; }
+bool Frozen(float pitch) {
+  return pitch < kPitchStep * 0.5F;
+}
 }  // namespace
 
 struct AudioSystem::Voice {
@@ -64,8 +68,8 @@ bool AudioSystem::OpenDevice(const Options& options) {
   if (options.forceSilent) return false;
   auto openMixer = [&]() {
     if (Mix_OpenAudio(options.sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-      log::Warning("Audio: cannot open the mixer on \"{}\": {}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none",
-                   Mix_GetError());
+      log::Warning("Audio: cannot open the mixer on \"{}\": {}",
+                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", Mix_GetError());
       return false;
     }
     Uint16 format = 0;
@@ -164,7 +168,9 @@ void AudioSystem::SetListenerVolume(float volume) {
   for (auto& v : m_voices) SyncChannel(*v);
 }
 
-float AudioSystem::listenerVolume() const { return AudioListener::volume(); }
+float AudioSystem::listenerVolume() const {
+  return AudioListener::volume();
+}
 
 void AudioSystem::SetPaused(bool paused) {
   m_paused = paused;
@@ -250,7 +256,9 @@ bool AudioSystem::IsPlaying(VoiceId id) const {
   return v && !v->paused && !m_paused;
 }
 
-bool AudioSystem::Exists(VoiceId id) const { return Find(id) != nullptr; }
+bool AudioSystem::Exists(VoiceId id) const {
+  return Find(id) != nullptr;
+}
 
 float AudioSystem::TimeOf(VoiceId id) const {
   const Voice* v = Find(id);

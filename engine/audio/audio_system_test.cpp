@@ -46,9 +46,9 @@ TEST_F(AudioSystemTest, OutputVolumeCombinesSourceMuteListenerAndListenerState) 
     float expected;
   };
   const Case cases[] = {
-      {1.0F, false, 1.0F, true, 1.0F},  {0.5F, false, 1.0F, true, 0.5F},  {0.5F, false, 0.5F, true, 0.25F},
-      {0.5F, true, 1.0F, true, 0.0F},   {1.0F, false, 0.0F, true, 0.0F},  {1.0F, false, 1.0F, false, 0.0F},
-      {2.0F, false, 1.0F, true, 1.0F},  {1.0F, false, 3.0F, true, 1.0F},
+      {1.0F, false, 1.0F, true, 1.0F}, {0.5F, false, 1.0F, true, 0.5F}, {0.5F, false, 0.5F, true, 0.25F},
+      {0.5F, true, 1.0F, true, 0.0F},  {1.0F, false, 0.0F, true, 0.0F}, {1.0F, false, 1.0F, false, 0.0F},
+      {2.0F, false, 1.0F, true, 1.0F}, {1.0F, false, 3.0F, true, 1.0F},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sourceVolume << " mute " << c.mute << " listener " << c.listenerVolume

@@ -46,10 +46,16 @@ class Noise {
   uint64_t m_state = 0x2545F4914F6CDD1DULL;
 };
 
-double Sine(double hz, double t) { return std::sin(kTwoPi * hz * t); }
+double Sine(double hz, double t) {
+  return std::sin(kTwoPi * hz * t);
+}
 // A short linear fade-in that takes the click out of a sudden start.
-double Attack(double t, double seconds) { return std::min(1.0, t / seconds); }
-double Decay(double t, double perSecond) { return std::exp(-perSecond * t); }
+double Attack(double t, double seconds) {
+  return std::min(1.0, t / seconds);
+}
+double Decay(double t, double perSecond) {
+  return std::exp(-perSecond * t);
+}
 
 }  // namespace
 
@@ -78,9 +84,8 @@ std::vector<AudioClip> ClipSynthesizer::BuiltInClips(int rate) {
   // click: a 30 ms tick, a 3 kHz sine and some noise, both gone after a few milliseconds.
   {
     auto noise = std::make_shared<Noise>();
-    clips.push_back(Render("click", 0.03, rate, [noise](double t) {
-      return Decay(t, 250.0) * (Sine(3000, t) + 0.5 * (*noise)());
-    }));
+    clips.push_back(Render("click", 0.03, rate,
+                           [noise](double t) { return Decay(t, 250.0) * (Sine(3000, t) + 0.5 * (*noise)()); }));
   }
 
   // switch: a toggle, two clicks 45 ms apart, the second lower (the lever settling).

@@ -35,7 +35,8 @@ TEST(ClipSynthesizerTest, HoldToneLoopsWithoutASeamAndNoiseIsReproducible) {
   // The step from the last sample back to the first is no bigger than any step inside.
   const int wrap = std::abs(hold->samples.front() - hold->samples.back());
   int largest = 0;
-  for (size_t i = 1; i < hold->samples.size(); ++i) largest = std::max(largest, std::abs(hold->samples[i] - hold->samples[i - 1]));
+  for (size_t i = 1; i < hold->samples.size(); ++i)
+    largest = std::max(largest, std::abs(hold->samples[i] - hold->samples[i - 1]));
   EXPECT_LE(wrap, largest);
 }
 

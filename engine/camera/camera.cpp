@@ -23,7 +23,8 @@ std::vector<Camera*> Camera::allCameras(World& world) {
   for (Camera* c : world.FindObjectsOfType<Camera>()) {
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 
@@ -39,8 +40,12 @@ Rect Camera::pixelRect() const {
   return Rect{x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
   const Rect r = pixelRect();
@@ -76,7 +81,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   return {clip.x / w * 0.5F + 0.5F, clip.y / w * 0.5F + 0.5F, cam.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vec3 Camera::ViewportToCameraPoint(Vec3 viewport) const {
   const float ndcX = viewport.x * 2.0F - 1.0F;
@@ -92,7 +99,9 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   return Vec3(cameraToWorldMatrix() * Vec4(ViewportToCameraPoint(viewport), 1.0F));
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
   const Rect r = pixelRect();
@@ -118,6 +127,8 @@ Ray Camera::ViewportPointToRay(Vec3 viewport) const {
   return ray;
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

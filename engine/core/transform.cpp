@@ -10,7 +10,9 @@ namespace {
 uint64_t g_transformVersion = 0;
 }
 
-uint64_t Transform::latestVersion() { return g_transformVersion; }
+uint64_t Transform::latestVersion() {
+  return g_transformVersion;
+}
 
 void Transform::MarkDirty() {
   m_dirty = true;

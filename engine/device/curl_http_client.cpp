@@ -97,7 +97,8 @@ struct CurlHttpClient::Worker {
   void Enqueue(Request request) {
     if (!IsFetchableUrl(request.url)) {
       log::Warning("HttpClient refused \"{0}\": only http and https addresses are fetched", request.url);
-      Deliver(request.callback, HttpResponse{0, {}, "refused address (only http and https are fetched): " + request.url});
+      Deliver(request.callback,
+              HttpResponse{0, {}, "refused address (only http and https are fetched): " + request.url});
       return;
     }
     {
@@ -169,12 +170,12 @@ struct CurlHttpClient::Worker {
       response.status = static_cast<int>(status);
       response.body = std::move(transfer->response);
     } else if (transfer->tooLarge) {
-      response.error = fmt::format("response from {0} is larger than {1} bytes", transfer->request.url,
-                                   settings.maxBodyBytes);
+      response.error =
+          fmt::format("response from {0} is larger than {1} bytes", transfer->request.url, settings.maxBodyBytes);
     } else {
       const char* detail = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result);
-      response.error = fmt::format("{0} {1}: {2}", transfer->request.post ? "POST" : "GET", transfer->request.url,
-                                   detail);
+      response.error =
+          fmt::format("{0} {1}: {2}", transfer->request.post ? "POST" : "GET", transfer->request.url, detail);
     }
     Deliver(transfer->request.callback, std::move(response));
   }
@@ -211,8 +212,7 @@ CurlHttpClient::CurlHttpClient(World& world, Settings settings)
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-void CurlHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                         Callback callback) {
+void CurlHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds, Callback callback) {
   m_worker->Enqueue(Request{false, url, {}, {}, headers, timeoutSeconds, std::move(callback)});
 }
 

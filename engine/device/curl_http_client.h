@@ -32,8 +32,8 @@ class CurlHttpClient final : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds, Callback callback) override;
-  void Post(const std::string& url, const std::string& body, const std::string& contentType,
-            const HttpHeaders& headers, double timeoutSeconds, Callback callback) override;
+  void Post(const std::string& url, const std::string& body, const std::string& contentType, const HttpHeaders& headers,
+            double timeoutSeconds, Callback callback) override;
 
   /// Whether the address may be fetched: an http or https address with a host.
   [[nodiscard]] static bool IsFetchableUrl(const std::string& url);

@@ -137,8 +137,9 @@ class LoopbackServer {
       status = 404;
       reply = "no such page";
     }
-    const std::string response = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                 std::to_string(reply.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + reply;
+    const std::string response = "HTTP/1.1 " + std::to_string(status) +
+                                 " X\r\nContent-Length: " + std::to_string(reply.size()) + "\r\nConnection: close\r\n" +
+                                 extra + "\r\n" + reply;
     size_t sent = 0;
     while (sent < response.size()) {
       const ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
@@ -245,8 +246,8 @@ TEST_F(CurlHttpClientTest, ARefusedConnectionIsAnError) {
 }
 
 TEST_F(CurlHttpClientTest, OnlyHttpAddressesAreFetchedAndTheAnswerWaitsForAFrame) {
-  const char* urls[] = {"ftp://127.0.0.1/x", "file:///etc/hostname", "127.0.0.1/hello", "http://",
-                        "http:///hello",     "https:/x",             "http://127.0.0.1/a b"};
+  const char* urls[] = {"ftp://127.0.0.1/x", "file:///etc/hostname", "127.0.0.1/hello", "http://", "http:///hello",
+                        "https:/x",          "http://127.0.0.1/a b"};
   for (const char* url : urls) {
     SCOPED_TRACE(url);
     bool called = false;

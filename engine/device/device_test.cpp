@@ -89,8 +89,8 @@ TEST(SdlDeviceTest, LanguageCodeTakesTheTwoLetterLanguage) {
     const char* locale;
     const char* code;
   };
-  const Case cases[] = {{"en", "en"},   {"pt_BR", "pt"}, {"pt-BR", "pt"}, {"DE", "de"},   {"fr_FR.UTF-8", "fr"},
-                        {"sr@latin", "sr"}, {"C", ""},   {"POSIX", ""},   {"", ""},       {"fil", ""},
+  const Case cases[] = {{"en", "en"},       {"pt_BR", "pt"}, {"pt-BR", "pt"}, {"DE", "de"}, {"fr_FR.UTF-8", "fr"},
+                        {"sr@latin", "sr"}, {"C", ""},       {"POSIX", ""},   {"", ""},     {"fil", ""},
                         {"e1", ""}};
   for (const Case& c : cases) EXPECT_EQ(SdlDevice::LanguageCode(c.locale), c.code) << c.locale;
 }
@@ -189,9 +189,11 @@ TEST(FakeDeviceTest, DialogsWaitForAnswersInOrder) {
   device.ShowDialog("first", "m", "ok", "cancel", [&](bool ok) {
     answers.push_back(ok ? "first ok" : "first cancel");
     // A dialog shown from a callback queues behind the others.
-    device.ShowDialog("third", "m", "ok", "cancel", [&](bool ok2) { answers.push_back(ok2 ? "third ok" : "third cancel"); });
+    device.ShowDialog("third", "m", "ok", "cancel",
+                      [&](bool ok2) { answers.push_back(ok2 ? "third ok" : "third cancel"); });
   });
-  device.ShowDialog("second", "m", "ok", "cancel", [&](bool ok) { answers.push_back(ok ? "second ok" : "second cancel"); });
+  device.ShowDialog("second", "m", "ok", "cancel",
+                    [&](bool ok) { answers.push_back(ok ? "second ok" : "second cancel"); });
   EXPECT_EQ(device.pendingDialogs(), 2u);
   EXPECT_TRUE(device.AnswerDialog(true));
   EXPECT_TRUE(device.AnswerDialog(false));

@@ -2,8 +2,7 @@
 
 namespace engine {
 
-void FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                         Callback callback) {
+void FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds, Callback callback) {
   requests.push_back({"GET", url, {}, {}, headers, timeoutSeconds});
   m_callbacks.push_back(std::move(callback));
 }

@@ -21,8 +21,8 @@ class FakeHttpClient final : public HttpClient {
   };
 
   void Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds, Callback callback) override;
-  void Post(const std::string& url, const std::string& body, const std::string& contentType,
-            const HttpHeaders& headers, double timeoutSeconds, Callback callback) override;
+  void Post(const std::string& url, const std::string& body, const std::string& contentType, const HttpHeaders& headers,
+            double timeoutSeconds, Callback callback) override;
 
   /// Answers the oldest unanswered request. Returns false when none is waiting.
   bool Respond(const HttpResponse& response);

@@ -107,6 +107,8 @@ std::string SdlDevice::Language() const {
   return code.empty() ? "en" : code;
 }
 
-void SdlDevice::RequestStoreReview() { log::Info("RequestStoreReview: no store on this platform"); }
+void SdlDevice::RequestStoreReview() {
+  log::Info("RequestStoreReview: no store on this platform");
+}
 
 }  // namespace engine

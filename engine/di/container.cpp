@@ -24,7 +24,9 @@ Container::~Container() {
   while (!m_created.empty()) m_created.pop_back();
 }
 
-void Container::Install(Installer& installer) { installer.InstallBindings(*this); }
+void Container::Install(Installer& installer) {
+  installer.InstallBindings(*this);
+}
 
 Container::Binding& Container::Bind(std::type_index type) {
   auto [it, inserted] = m_bindings.try_emplace(type);

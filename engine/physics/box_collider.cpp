@@ -20,6 +20,8 @@ void BoxCollider::BuildShape(Vec3 lossyScale, bool /*convex*/, detail::ColliderS
   out.shape = std::move(box);
 }
 
-ColliderShapeKey BoxCollider::shapeKey() const { return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0}; }
+ColliderShapeKey BoxCollider::shapeKey() const {
+  return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+}
 
 }  // namespace engine

@@ -13,11 +13,11 @@ void MeshCollider::SetBox(Vec3 size) {
   const Vec3 h = size * 0.5F;
   vertices = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
               {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
-  indices = {0, 2, 1, 0, 3, 2,  // -Z
-             4, 5, 6, 4, 6, 7,  // +Z
-             0, 1, 5, 0, 5, 4,  // -Y
-             3, 7, 6, 3, 6, 2,  // +Y
-             0, 4, 7, 0, 7, 3,  // -X
+  indices = {0, 2, 1, 0, 3, 2,   // -Z
+             4, 5, 6, 4, 6, 7,   // +Z
+             0, 1, 5, 0, 5, 4,   // -Y
+             3, 7, 6, 3, 6, 2,   // +Y
+             0, 4, 7, 0, 7, 3,   // -X
              1, 2, 6, 1, 6, 5};  // +X
 }
 
@@ -90,8 +90,14 @@ ColliderShapeKey MeshCollider::shapeKey() const {
   for (const Vec3& v : vertices) sum += v;
   float indexSum = 0;
   for (int i : indices) indexSum += static_cast<float>(i);
-  return {center.x, center.y, center.z, static_cast<float>(vertices.size()) + (convex ? 0.5F : 0.0F),
-          static_cast<float>(indices.size()), sum.x + sum.y * 3.0F + sum.z * 7.0F, indexSum, 0};
+  return {center.x,
+          center.y,
+          center.z,
+          static_cast<float>(vertices.size()) + (convex ? 0.5F : 0.0F),
+          static_cast<float>(indices.size()),
+          sum.x + sum.y * 3.0F + sum.z * 7.0F,
+          indexSum,
+          0};
 }
 
 }  // namespace engine

@@ -23,13 +23,23 @@ using detail::ColliderProxy;
 
 namespace {
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
 
 /// The pose of an object's origin in world space (scale is baked into the shapes).
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 /// The pose of a collider's centre: the centre moves with the object's scale.
 btTransform PoseOf(const ColliderProxy& p) {
@@ -235,7 +245,10 @@ struct RayWalker : btBroadphaseRayCallback {
   RayCollector& collector;
 
   RayWalker(const btVector3& f, const btVector3& t, RayCollector& c)
-      : from(f), to(t), fromTransform(btQuaternion::getIdentity(), f), toTransform(btQuaternion::getIdentity(), t),
+      : from(f),
+        to(t),
+        fromTransform(btQuaternion::getIdentity(), f),
+        toTransform(btQuaternion::getIdentity(), t),
         collector(c) {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0F / dir[i];
@@ -259,9 +272,10 @@ struct RayWalker : btBroadphaseRayCallback {
     const btVector3 d = pose.getBasis().transpose() * (to - from);
     btScalar fraction = 0;
     btVector3 normal;
-    const bool hit = type == BOX_SHAPE_PROXYTYPE
-                         ? RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal)
-                         : RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal);
+    const bool hit =
+        type == BOX_SHAPE_PROXYTYPE
+            ? RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal)
+            : RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal);
     if (!hit || fraction >= collector.m_closestHitFraction) return true;
     btCollisionWorld::LocalRayResult result(obj, nullptr, pose.getBasis() * normal, fraction);
     collector.addSingleResult(result, true);
@@ -403,13 +417,13 @@ struct PhysicsWorld::Impl {
     const auto damping = [](float drag) { return std::clamp(1.0F - std::exp(-std::max(drag, 0.0F)), 0.0F, 1.0F); };
     body.setDamping(damping(rb.drag), damping(rb.angularDrag));
     const int c = rb.constraints;
-    body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
-                                   (c & kFreezePositionZ) ? 0 : 1));
+    body.setLinearFactor(
+        btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
     if (rb.freezeRotation) {
       body.setAngularFactor(btVector3(0, 0, 0));
     } else {
-      body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
-                                      (c & kFreezeRotationZ) ? 0 : 1));
+      body.setAngularFactor(
+          btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
     }
     // Bullet applies the factors to forces only; velocities on frozen axes are cleared here.
     body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
@@ -555,7 +569,7 @@ struct PhysicsWorld::Impl {
   }
 
   [[nodiscard]] std::vector<ColliderProxy*> Overlapping(const btCollisionObject& query, LayerMask mask,
-                                                       QueryTriggers triggers) {
+                                                        QueryTriggers triggers) {
     ContactCollector collector(&query, mask, triggers);
     dynamics.contactTest(const_cast<btCollisionObject*>(&query), collector);
     return std::move(collector.found);
@@ -631,8 +645,12 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-size_t PhysicsWorld::colliderCount() const { return m_impl->colliders.size(); }
-size_t PhysicsWorld::bodyCount() const { return m_impl->bodies.size(); }
+size_t PhysicsWorld::colliderCount() const {
+  return m_impl->colliders.size();
+}
+size_t PhysicsWorld::bodyCount() const {
+  return m_impl->bodies.size();
+}
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.m_proxy) return;
@@ -717,7 +735,9 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   impl.structureDirty = true;
 }
 
-void PhysicsWorld::SyncTransforms() { m_impl->Sync(m_gravity); }
+void PhysicsWorld::SyncTransforms() {
+  m_impl->Sync(m_gravity);
+}
 
 Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
   Impl& impl = *m_impl;

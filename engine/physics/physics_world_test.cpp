@@ -61,7 +61,8 @@ TEST_F(RaycastTest, InactiveObjectsAndDisabledCollidersAreNeverHit) {
        [](Collider& c, Object&) { c.SetEnabled(true); }},
       {"object inactive", [](Collider& c, Object&) { c.object().SetActive(false); },
        [](Collider& c, Object&) { c.object().SetActive(true); }},
-      {"parent inactive", [](Collider&, Object& p) { p.SetActive(false); }, [](Collider&, Object& p) { p.SetActive(true); }},
+      {"parent inactive", [](Collider&, Object& p) { p.SetActive(false); },
+       [](Collider&, Object& p) { p.SetActive(true); }},
   };
   Object* parent = world.CreateObject("parent");
   BoxCollider* near = Box("near", {0, 0, 5}, Vec3(1.0F), parent);

@@ -14,8 +14,12 @@ namespace engine {
 DEFUSE_COMPONENT_TYPE(Rigidbody)
 
 namespace {
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
 void Rigidbody::OnEnable() {
@@ -35,7 +39,9 @@ void Rigidbody::OnDestroy() {
   if (m_physics) m_physics->Unregister(*this);
 }
 
-btRigidBody* Rigidbody::body() const { return m_proxy ? m_proxy->body.get() : nullptr; }
+btRigidBody* Rigidbody::body() const {
+  return m_proxy ? m_proxy->body.get() : nullptr;
+}
 
 Vec3 Rigidbody::velocity() const {
   const btRigidBody* b = body();
@@ -109,10 +115,16 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   }
 }
 
-void Rigidbody::MovePosition(Vec3 position) { m_movePosition = position; }
+void Rigidbody::MovePosition(Vec3 position) {
+  m_movePosition = position;
+}
 
-void Rigidbody::MoveRotation(Quat rotation) { m_moveRotation = rotation; }
+void Rigidbody::MoveRotation(Quat rotation) {
+  m_moveRotation = rotation;
+}
 
-Vec3 Rigidbody::position() const { return transform().position(); }
+Vec3 Rigidbody::position() const {
+  return transform().position();
+}
 
 }  // namespace engine

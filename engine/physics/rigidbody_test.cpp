@@ -173,7 +173,7 @@ TEST_F(RigidbodyTest, FallsThroughATriggerWithOneEnterAndOneExit) {
   }
   EXPECT_EQ(counter->enters, 1);
   EXPECT_NEAR(rb->position().y, 1.0F, 0.2F);  // the crate's bottom has just reached the zone's top
-  world.Tick(1.5);  // a trigger has no contact response: the crate falls through
+  world.Tick(1.5);                            // a trigger has no contact response: the crate falls through
   EXPECT_LT(rb->position().y, -2.0F);
   EXPECT_EQ(counter->enters, 1);
   EXPECT_EQ(counter->exits, 1);

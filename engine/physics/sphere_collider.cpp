@@ -13,6 +13,8 @@ void SphereCollider::BuildShape(Vec3 lossyScale, bool /*convex*/, detail::Collid
   out.shape = std::make_unique<btSphereShape>(std::max(radius * std::max({s.x, s.y, s.z}), 1e-4F));
 }
 
-ColliderShapeKey SphereCollider::shapeKey() const { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
+ColliderShapeKey SphereCollider::shapeKey() const {
+  return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
+}
 
 }  // namespace engine

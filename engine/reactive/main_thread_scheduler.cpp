@@ -20,17 +20,26 @@ void MainThreadChannel::Close() {
   m_world = nullptr;
 }
 
-std::shared_ptr<MainThreadChannel> MainThreadChannelOf(World& world) { return MainThreadScheduler::Of(world).channel(); }
+std::shared_ptr<MainThreadChannel> MainThreadChannelOf(World& world) {
+  return MainThreadScheduler::Of(world).channel();
+}
 
-void PostToMainThread(MainThreadChannel& channel, std::function<void()> fn) { channel.Post(std::move(fn)); }
+void PostToMainThread(MainThreadChannel& channel, std::function<void()> fn) {
+  channel.Post(std::move(fn));
+}
 
-void RunInBackground(std::function<void()> job) { std::thread(std::move(job)).detach(); }
+void RunInBackground(std::function<void()> job) {
+  std::thread(std::move(job)).detach();
+}
 
 }  // namespace detail
 
-MainThreadScheduler::MainThreadScheduler(World& world) : m_channel(std::make_shared<detail::MainThreadChannel>(world)) {}
+MainThreadScheduler::MainThreadScheduler(World& world)
+    : m_channel(std::make_shared<detail::MainThreadChannel>(world)) {}
 
-MainThreadScheduler::~MainThreadScheduler() { m_channel->Close(); }
+MainThreadScheduler::~MainThreadScheduler() {
+  m_channel->Close();
+}
 
 MainThreadScheduler& MainThreadScheduler::Of(World& world) {
   if (auto* existing = world.GetSystem<MainThreadScheduler>()) return *existing;

@@ -41,7 +41,8 @@ IObservable<int64_t> Observable::Interval(World& world, double period, bool unsc
     }
     auto token = std::make_shared<char>(0);
     auto count = std::make_shared<int64_t>(0);
-    w->AddTimer(period, period, unscaled, [down = std::move(down), count] { down.Next((*count)++); }, token);
+    w->AddTimer(
+        period, period, unscaled, [down = std::move(down), count] { down.Next((*count)++); }, token);
     return OwnTimer(std::move(token));
   });
 }

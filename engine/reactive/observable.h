@@ -93,24 +93,23 @@ class IObservable {
       state->down = std::move(down);
       state->left = count;
       std::weak_ptr<State> weak = state;
-      Subscription upstream = source(Observer<T>{
-          [weak](const T& v) {
-            std::shared_ptr<State> s = weak.lock();
-            if (!s || s->done) return;
-            const bool last = --s->left == 0;
-            if (last) s->done = true;
-            s->down.Next(v);
-            if (last) {
-              s->down.Completed();
-              s->upstream.Dispose();
-            }
-          },
-          [weak] {
-            std::shared_ptr<State> s = weak.lock();
-            if (!s || s->done) return;
-            s->done = true;
-            s->down.Completed();
-          }});
+      Subscription upstream = source(Observer<T>{[weak](const T& v) {
+                                                   std::shared_ptr<State> s = weak.lock();
+                                                   if (!s || s->done) return;
+                                                   const bool last = --s->left == 0;
+                                                   if (last) s->done = true;
+                                                   s->down.Next(v);
+                                                   if (last) {
+                                                     s->down.Completed();
+                                                     s->upstream.Dispose();
+                                                   }
+                                                 },
+                                                 [weak] {
+                                                   std::shared_ptr<State> s = weak.lock();
+                                                   if (!s || s->done) return;
+                                                   s->done = true;
+                                                   s->down.Completed();
+                                                 }});
       // A source that emits while being subscribed (Return) may already have finished us.
       if (state->done) {
         upstream.Dispose();
@@ -142,17 +141,16 @@ class IObservable {
       };
       auto state = std::make_shared<State>();
       state->down = std::move(down);
-      Subscription upstream = source(Observer<T>{
-          [channel, state](const T& v) {
-            detail::PostToMainThread(*channel, [state, v] {
-              if (!state->disposed) state->down.Next(v);
-            });
-          },
-          [channel, state] {
-            detail::PostToMainThread(*channel, [state] {
-              if (!state->disposed) state->down.Completed();
-            });
-          }});
+      Subscription upstream = source(Observer<T>{[channel, state](const T& v) {
+                                                   detail::PostToMainThread(*channel, [state, v] {
+                                                     if (!state->disposed) state->down.Next(v);
+                                                   });
+                                                 },
+                                                 [channel, state] {
+                                                   detail::PostToMainThread(*channel, [state] {
+                                                     if (!state->disposed) state->down.Completed();
+                                                   });
+                                                 }});
       auto held = std::make_shared<Subscription>(std::move(upstream));
       return Subscription([state, held] {
         state->disposed = true;

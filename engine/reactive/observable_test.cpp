@@ -17,10 +17,13 @@ TEST(ObservableTest, TimerEmitsOnceAfterItsDelayThenCompletes) {
   World world;
   std::vector<uint64_t> frames;
   int completions = 0;
-  Subscription s = Observable::Timer(world, 0.5).Subscribe([&](int64_t v) {
-    EXPECT_EQ(v, 0);
-    frames.push_back(world.time().frameCount);
-  }, [&] { ++completions; });
+  Subscription s = Observable::Timer(world, 0.5)
+                       .Subscribe(
+                           [&](int64_t v) {
+                             EXPECT_EQ(v, 0);
+                             frames.push_back(world.time().frameCount);
+                           },
+                           [&] { ++completions; });
   world.TickFrames(29);
   EXPECT_TRUE(frames.empty());
   world.TickFrames(31);
@@ -56,10 +59,13 @@ TEST(ObservableTest, DisposingInsideTheHandlerStopsTheStreamAtOnce) {
   int values = 0;
   int completions = 0;
   Subscription timer;
-  timer = Observable::Timer(world, 0.1).Subscribe([&](int64_t) {
-    ++values;
-    timer.Dispose();
-  }, [&] { ++completions; });
+  timer = Observable::Timer(world, 0.1)
+              .Subscribe(
+                  [&](int64_t) {
+                    ++values;
+                    timer.Dispose();
+                  },
+                  [&] { ++completions; });
   Subscription interval;
   interval = Observable::Interval(world, 0.1).Subscribe([&](int64_t v) {
     if (v == 1) interval.Dispose();
@@ -105,8 +111,9 @@ TEST(ObservableTest, OperatorsOverReturnAndTakeOfAnInfiniteSource) {
   World world;
   std::vector<int64_t> ticks;
   completed = false;
-  Subscription c = Observable::Interval(world, 0.5).Take(2).Subscribe([&](int64_t v) { ticks.push_back(v); },
-                                                                      [&] { completed = true; });
+  Subscription c = Observable::Interval(world, 0.5)
+                       .Take(2)
+                       .Subscribe([&](int64_t v) { ticks.push_back(v); }, [&] { completed = true; });
   world.Tick(5.0);
   EXPECT_EQ(ticks, (std::vector<int64_t>{0, 1}));
   EXPECT_TRUE(completed);
@@ -136,10 +143,12 @@ TEST(ObservableTest, StartRunsInTheBackgroundAndObserveOnMainThreadDeliversInAFr
                      return 7;
                    })
                        .ObserveOnMainThread(world)
-                       .Subscribe([&](int v) {
-                         result = v;
-                         deliveredOn = std::this_thread::get_id();
-                       }, [&] { completed = true; });
+                       .Subscribe(
+                           [&](int v) {
+                             result = v;
+                             deliveredOn = std::this_thread::get_id();
+                           },
+                           [&] { completed = true; });
   EXPECT_EQ(result, 0) << "never delivered inside Subscribe";
   TickUntil(world, [&] { return completed; });
   EXPECT_EQ(result, 7);
@@ -152,9 +161,8 @@ TEST(ObservableTest, DisposedBeforeDeliveryNothingArrivesEvenIfAlreadyQueued) {
   World world;
   std::atomic<bool> finished{false};
   int values = 0;
-  Subscription s = Observable::Start([&finished] { finished = true; })
-                       .ObserveOnMainThread(world)
-                       .Subscribe([&](Unit) { ++values; });
+  Subscription s =
+      Observable::Start([&finished] { finished = true; }).ObserveOnMainThread(world).Subscribe([&](Unit) { ++values; });
   while (!finished) std::this_thread::yield();
   s.Dispose();
   world.TickFrames(3);

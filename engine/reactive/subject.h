@@ -37,11 +37,7 @@ class Subject {
     state->Compact();
   }
   /// For Subject<Unit>: OnNext() without an argument.
-  void OnNext() const
-    requires std::is_same_v<T, Unit>
-  {
-    OnNext(Unit{});
-  }
+  void OnNext() const requires std::is_same_v<T, Unit> { OnNext(Unit{}); }
 
   void OnCompleted() const {
     std::shared_ptr<State> state = m_state;

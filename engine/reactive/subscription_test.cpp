@@ -17,7 +17,9 @@ TEST(SubscriptionTest, DisposesOnceWhetherDisposedExplicitlyOrByDestructor) {
     EXPECT_FALSE(s.IsActive());
   }
   EXPECT_EQ(disposed, 1);
-  { Subscription s([&] { ++disposed; }); }
+  {
+    Subscription s([&] { ++disposed; });
+  }
   EXPECT_EQ(disposed, 2) << "the destructor disposes";
 }
 

@@ -16,7 +16,8 @@ std::optional<Vec2> ScreenPointOf(World& world, Object& object) {
   const Vec3 p = cam->WorldToScreenPoint(object.transform().position());
   if (p.z <= 0.0F) return std::nullopt;
   const Screen& s = world.screen();
-  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(s.width) || p.y > static_cast<float>(s.height)) return std::nullopt;
+  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(s.width) || p.y > static_cast<float>(s.height))
+    return std::nullopt;
   return Vec2(p.x, p.y);
 }
 

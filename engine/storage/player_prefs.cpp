@@ -22,7 +22,9 @@ constexpr int kSchemaVersion = 1;
 // SQLite may create these beside the database while it is open.
 constexpr std::array<const char*, 3> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) {
+  return "'" + path + "'";
+}
 
 // Runs SQL that returns no rows we need.
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -74,16 +76,15 @@ std::string DescribeDamage(const std::vector<std::string>& rows) {
 // Anything else belongs to someone else or is damaged, and is not touched.
 bool CheckSchema(sqlite3* db, bool& fresh, std::string& error) {
   std::vector<std::string> tables;
-  if (!QueryColumn(db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'",
-                   tables, error)) {
+  if (!QueryColumn(db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'", tables,
+                   error)) {
     return false;
   }
   std::vector<std::string> version;
   if (!QueryColumn(db, "PRAGMA user_version", version, error)) return false;
   const int schemaVersion = version.empty() ? 0 : std::atoi(version[0].c_str());
   if (schemaVersion > kSchemaVersion) {
-    error = fmt::format("written by a newer version (schema {0}, this build reads {1})", schemaVersion,
-                        kSchemaVersion);
+    error = fmt::format("written by a newer version (schema {0}, this build reads {1})", schemaVersion, kSchemaVersion);
     return false;
   }
   fresh = tables.empty();
@@ -151,13 +152,15 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory) {
   const std::string file = (dir / kFileName).string();
   fs::create_directories(dir, ec);
   if (ec) {
-    return {nullptr, fmt::format("Cannot open preferences {0}: cannot create the directory: {1}", Quote(file),
-                                 ec.message())};
+    return {nullptr,
+            fmt::format("Cannot open preferences {0}: cannot create the directory: {1}", Quote(file), ec.message())};
   }
   return OpenAt(file, false);
 }
 
-PlayerPrefs::OpenResult PlayerPrefs::OpenInMemory() { return OpenAt(":memory:", true); }
+PlayerPrefs::OpenResult PlayerPrefs::OpenInMemory() {
+  return OpenAt(":memory:", true);
+}
 
 PlayerPrefs::OpenResult PlayerPrefs::OpenAt(const std::string& file, bool inMemory) {
   namespace fs = std::filesystem;
@@ -273,7 +276,9 @@ PrefType PlayerPrefs::GetType(const std::string& key) const {
   return (type >= 1 && type <= 3) ? static_cast<PrefType>(type) : PrefType::None;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) const { return GetType(key) != PrefType::None; }
+bool PlayerPrefs::HasKey(const std::string& key) const {
+  return GetType(key) != PrefType::None;
+}
 
 int64_t PlayerPrefs::GetInt(const std::string& key, int64_t defaultValue) const {
   sqlite3_stmt* stmt = Select(key);
@@ -371,6 +376,8 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
   return Write(key, stmt);
 }
 
-bool PlayerPrefs::DeleteAll() { return Write("*", m_statements[kDeleteAll]); }
+bool PlayerPrefs::DeleteAll() {
+  return Write("*", m_statements[kDeleteAll]);
+}
 
 }  // namespace engine

@@ -1,16 +1,16 @@
 #include "engine/storage/player_prefs.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -376,10 +376,11 @@ TEST_F(PlayerPrefsTest, AKilledWriterLeavesTheLastCompletedWrite) {
       while (lastReported == stored && drain(5000)) {
       }
     }
-    const auto killAt = std::chrono::steady_clock::now() +
-                        std::chrono::microseconds(std::uniform_int_distribution<int>(0, fromStart ? 30000 : 10000)(random));
+    const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(
+                                                               0, fromStart ? 30000 : 10000)(random));
     while (std::chrono::steady_clock::now() < killAt) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
       if (!drain(static_cast<int>(left.count()))) break;
     }
     ASSERT_EQ(kill(child, SIGKILL), 0);

@@ -43,7 +43,9 @@ TEST_F(SequenceTest, JoinIntervalAndCallbacksFollowTheTimeline) {
   Object* a = world.CreateObject("a");
   Object* b = world.CreateObject("b");
   std::vector<std::pair<std::string, uint64_t>> calls;
-  auto mark = [&](const char* name) { return [&calls, name, this] { calls.emplace_back(name, world.time().frameCount); }; };
+  auto mark = [&](const char* name) {
+    return [&calls, name, this] { calls.emplace_back(name, world.time().frameCount); };
+  };
   Sequence s = tweener.CreateSequence();
   s.AppendCallback(mark("start"))
       .Append(Move(*a, 1, 0.5F))

@@ -48,8 +48,8 @@ struct TweenCore {
   bool isSequence = false;
   std::vector<Item> items;
   double sequenceLength = 0;
-  double lastStart = 0;   // where the last appended tween began (for Join)
-  double playhead = -1;   // last rendered time in the current pass (for callbacks)
+  double lastStart = 0;  // where the last appended tween began (for Join)
+  double playhead = -1;  // last rendered time in the current pass (for callbacks)
 
   // Progress.
   double elapsed = 0;  // top level only: time since the tween was created

@@ -48,38 +48,40 @@ int Tweener::KillAll(const void* key, bool complete) {
 }
 
 size_t Tweener::ActiveCount() const {
-  return static_cast<size_t>(
-      std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& core) { return !core->nested && core->Active(); }));
+  return static_cast<size_t>(std::count_if(m_tweens.begin(), m_tweens.end(),
+                                           [](const auto& core) { return !core->nested && core->Active(); }));
 }
 
 namespace {
 template <typename V, typename Get, typename Set>
 Tween Shortcut(Tweener& tweener, Object& object, V end, float duration, Get get, Set set) {
   Ref<Object> ref(&object);
-  Tween t = tweener.To(
-      [ref, get] { return ref ? get(ref->transform()) : V{}; },
-      [ref, set](V v) {
-        if (ref) set(ref->transform(), v);
-      },
-      end, duration);
+  Tween t = tweener.To([ref, get] { return ref ? get(ref->transform()) : V{}; },
+                       [ref, set](V v) {
+                         if (ref) set(ref->transform(), v);
+                       },
+                       end, duration);
   t.SetTarget(object);
   return t;
 }
 }  // namespace
 
 Tween Tweener::MoveTo(Object& object, Vec3 worldPosition, float duration) {
-  return Shortcut(*this, object, worldPosition, duration, [](Transform& t) { return t.position(); },
-                  [](Transform& t, Vec3 v) { t.SetPosition(v); });
+  return Shortcut(
+      *this, object, worldPosition, duration, [](Transform& t) { return t.position(); },
+      [](Transform& t, Vec3 v) { t.SetPosition(v); });
 }
 
 Tween Tweener::LocalMoveTo(Object& object, Vec3 localPosition, float duration) {
-  return Shortcut(*this, object, localPosition, duration, [](Transform& t) { return t.localPosition(); },
-                  [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
+  return Shortcut(
+      *this, object, localPosition, duration, [](Transform& t) { return t.localPosition(); },
+      [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
 }
 
 Tween Tweener::ScaleTo(Object& object, Vec3 localScale, float duration) {
-  return Shortcut(*this, object, localScale, duration, [](Transform& t) { return t.localScale(); },
-                  [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
+  return Shortcut(
+      *this, object, localScale, duration, [](Transform& t) { return t.localScale(); },
+      [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
 }
 
 Tween Tweener::ScaleTo(Object& object, float uniformScale, float duration) {
@@ -87,13 +89,15 @@ Tween Tweener::ScaleTo(Object& object, float uniformScale, float duration) {
 }
 
 Tween Tweener::RotateTo(Object& object, Quat worldRotation, float duration) {
-  return Shortcut(*this, object, worldRotation, duration, [](Transform& t) { return t.rotation(); },
-                  [](Transform& t, Quat q) { t.SetRotation(q); });
+  return Shortcut(
+      *this, object, worldRotation, duration, [](Transform& t) { return t.rotation(); },
+      [](Transform& t, Quat q) { t.SetRotation(q); });
 }
 
 Tween Tweener::LocalRotateTo(Object& object, Quat localRotation, float duration) {
-  return Shortcut(*this, object, localRotation, duration, [](Transform& t) { return t.localRotation(); },
-                  [](Transform& t, Quat q) { t.SetLocalRotation(q); });
+  return Shortcut(
+      *this, object, localRotation, duration, [](Transform& t) { return t.localRotation(); },
+      [](Transform& t, Quat q) { t.SetLocalRotation(q); });
 }
 
 Tween Tweener::RotateTo(Object& object, Vec3 worldEulerDegrees, float duration) {

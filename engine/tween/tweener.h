@@ -36,7 +36,7 @@ inline Color Interpolate(const Color& a, const Color& b, float f) {
 
 template <typename V>
 concept Tweenable = std::is_same_v<V, float> || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> ||
-                    std::is_same_v<V, Vec4> || std::is_same_v<V, Quat> || std::is_same_v<V, Color>;
+    std::is_same_v<V, Vec4> || std::is_same_v<V, Quat> || std::is_same_v<V, Color>;
 
 /// The world's tween service. It advances every tween in its BeginFrame, i.e. at the start
 /// of each frame (after input, before any Update), by that frame's delta (scaled, or
@@ -81,7 +81,9 @@ class Tweener : public WorldSystem {
   Sequence CreateSequence();
 
   /// Kills every tween bound to `target` (also inside sequences); returns how many.
-  int KillAll(const Object& target, bool complete = false) { return KillAll(static_cast<const void*>(&target), complete); }
+  int KillAll(const Object& target, bool complete = false) {
+    return KillAll(static_cast<const void*>(&target), complete);
+  }
   int KillAll(const Component& target, bool complete = false) {
     return KillAll(static_cast<const void*>(&target), complete);
   }

@@ -17,7 +17,9 @@ class TweenerTest : public ::testing::Test {
   float value = 0;
 };
 
-TEST_F(TweenerTest, OfAddsOneTweenerPerWorld) { EXPECT_EQ(&Tweener::Of(world), world.GetSystem<Tweener>()); }
+TEST_F(TweenerTest, OfAddsOneTweenerPerWorld) {
+  EXPECT_EQ(&Tweener::Of(world), world.GetSystem<Tweener>());
+}
 
 TEST_F(TweenerTest, EndsExactlyOnTheEndValueOnTheLastFrameWithTheEaseInBetween) {
   value = 0.1F;
@@ -45,16 +47,16 @@ TEST_F(TweenerTest, DefaultCurveIsOutQuad) {
 struct LoopCase {
   int loops;
   LoopType type;
-  float at;         // seconds
-  float expected;   // value of a Linear 0 → 1 tween of 1 s
+  float at;        // seconds
+  float expected;  // value of a Linear 0 → 1 tween of 1 s
   bool active;
 };
 
 TEST_F(TweenerTest, LoopsRestartOrYoyoAndCompleteOnceAtTheVeryEnd) {
   const LoopCase cases[] = {
-      {3, LoopType::Restart, 1.5F, 0.5F, true},  {3, LoopType::Restart, 3.0F, 1.0F, false},
-      {2, LoopType::Yoyo, 1.25F, 0.75F, true},   {2, LoopType::Yoyo, 2.0F, 0.0F, false},
-      {3, LoopType::Yoyo, 3.0F, 1.0F, false},    {-1, LoopType::Yoyo, 10.5F, 0.5F, true},
+      {3, LoopType::Restart, 1.5F, 0.5F, true}, {3, LoopType::Restart, 3.0F, 1.0F, false},
+      {2, LoopType::Yoyo, 1.25F, 0.75F, true},  {2, LoopType::Yoyo, 2.0F, 0.0F, false},
+      {3, LoopType::Yoyo, 3.0F, 1.0F, false},   {-1, LoopType::Yoyo, 10.5F, 0.5F, true},
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.loops << " loops, type " << static_cast<int>(c.type) << ", at " << c.at);
@@ -147,7 +149,8 @@ TEST_F(TweenerTest, DestroyedTargetKillsItsTweensWithoutTouchingIt) {
   Object* o = world.CreateObject("wire");
   int completions = 0;
   int updates = 0;
-  Tween t = tweener.LocalMoveTo(*o, Vec3(0, 1, 0), 1.0F).OnComplete([&] { ++completions; }).OnUpdate([&] { ++updates; });
+  Tween t =
+      tweener.LocalMoveTo(*o, Vec3(0, 1, 0), 1.0F).OnComplete([&] { ++completions; }).OnUpdate([&] { ++updates; });
   world.TickFrames(30);
   world.Destroy(o);
   const int updatesBefore = updates;

@@ -4,7 +4,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/draw_queue.h"
-#include "engine/core/draw_queue.h"
 
 namespace engine {
 

@@ -17,10 +17,14 @@ using engine::Json;
 
 const char* TypeName(engine::PrefType t) {
   switch (t) {
-    case engine::PrefType::Int: return "int";
-    case engine::PrefType::Float: return "float";
-    case engine::PrefType::String: return "string";
-    case engine::PrefType::None: break;
+    case engine::PrefType::Int:
+      return "int";
+    case engine::PrefType::Float:
+      return "float";
+    case engine::PrefType::String:
+      return "string";
+    case engine::PrefType::None:
+      break;
   }
   return "none";
 }
@@ -29,10 +33,18 @@ Json PrefValue(engine::PlayerPrefs& prefs, const std::string& key) {
   const engine::PrefType type = prefs.GetType(key);
   Json answer = {{"key", key}, {"type", TypeName(type)}};
   switch (type) {
-    case engine::PrefType::Int: answer["value"] = prefs.GetInt(key, 0); break;
-    case engine::PrefType::Float: answer["value"] = prefs.GetFloat(key, 0.0F); break;
-    case engine::PrefType::String: answer["value"] = prefs.GetString(key, ""); break;
-    case engine::PrefType::None: answer["value"] = nullptr; break;
+    case engine::PrefType::Int:
+      answer["value"] = prefs.GetInt(key, 0);
+      break;
+    case engine::PrefType::Float:
+      answer["value"] = prefs.GetFloat(key, 0.0F);
+      break;
+    case engine::PrefType::String:
+      answer["value"] = prefs.GetString(key, "");
+      break;
+    case engine::PrefType::None:
+      answer["value"] = nullptr;
+      break;
   }
   return answer;
 }

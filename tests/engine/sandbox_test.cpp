@@ -17,9 +17,9 @@ namespace {
 
 class SandboxTest : public ::testing::Test {
  protected:
-  std::filesystem::path data = std::filesystem::temp_directory_path() /
-                               ("defuse-sandbox-" + std::to_string(::getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("defuse-sandbox-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void TearDown() override { std::filesystem::remove_all(data); }
 
   ApplicationOptions Options(bool headless) {
@@ -92,7 +92,9 @@ TEST_F(SandboxTest, RendersTheSceneAndItsInterface) {
   EXPECT_LT(green.r, 90);
   EXPECT_GT(pic.CountDifferent(px - 80, py - 25, px + 80, py + 25, green), 100) << "PLAY label";
   const int titleY = pic.height() - 70;
-  EXPECT_GT(pic.CountDifferent(pic.width() / 2 - 150, titleY - 25, pic.width() / 2 + 150, titleY + 25, Rgb{0x1d, 0x24, 0x33}), 200)
+  EXPECT_GT(
+      pic.CountDifferent(pic.width() / 2 - 150, titleY - 25, pic.width() / 2 + 150, titleY + 25, Rgb{0x1d, 0x24, 0x33}),
+      200)
       << "title text";
 }
 

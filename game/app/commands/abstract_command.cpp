@@ -33,7 +33,9 @@ void AbstractCommand::UnsubscribeCompleted(CompletedToken token) {
   }
 }
 
-size_t AbstractCommand::CompletedHandlerCount() const { return m_completed.load()->size(); }
+size_t AbstractCommand::CompletedHandlerCount() const {
+  return m_completed.load()->size();
+}
 
 void AbstractCommand::OnCompleted(bool result) {
   const std::shared_ptr<AbstractCommand> keepAlive = weak_from_this().lock();

@@ -40,8 +40,8 @@ void ParallelCommand::Execute() {
 
 void ParallelCommand::OnChildCompleted(ICommand& child, bool success) {
   const auto keepAlive = weak_from_this().lock();
-  const auto sub = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
-                                [&](const auto& s) { return s.first == &child; });
+  const auto sub =
+      std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const auto& s) { return s.first == &child; });
   if (sub == m_subscriptions.end()) return;
   child.UnsubscribeCompleted(sub->second);
   m_subscriptions.erase(sub);

@@ -18,7 +18,9 @@ void SequenceCommand::Add(std::shared_ptr<ICommand> command) {
   if (command) _commands.push_back(std::move(command));
 }
 
-void SequenceCommand::Execute() { RunNext(); }
+void SequenceCommand::Execute() {
+  RunNext();
+}
 
 void SequenceCommand::RunNext() {
   const auto keepAlive = weak_from_this().lock();
@@ -28,7 +30,8 @@ void SequenceCommand::RunNext() {
   }
   m_current = std::move(_commands.front());
   _commands.pop_front();
-  m_currentToken = m_current->SubscribeCompleted([this](ICommand& child, bool success) { OnChildCompleted(child, success); });
+  m_currentToken =
+      m_current->SubscribeCompleted([this](ICommand& child, bool success) { OnChildCompleted(child, success); });
   // Keep a reference of our own: when the child completes synchronously, m_current is
   // already the next child by the time its Execute returns here.
   const std::shared_ptr<ICommand> child = m_current;

@@ -16,7 +16,8 @@ namespace game::testing {
 /// for Finish. `onExecute` runs first thing in Execute, before any completion.
 class ScriptedCommand : public AbstractCommand {
  public:
-  explicit ScriptedCommand(bool result = true, bool synchronous = true) : m_result(result), m_synchronous(synchronous) {}
+  explicit ScriptedCommand(bool result = true, bool synchronous = true)
+      : m_result(result), m_synchronous(synchronous) {}
 
   void Execute() override {
     ++executions;

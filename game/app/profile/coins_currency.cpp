@@ -4,6 +4,8 @@
 
 namespace game {
 
-std::string CoinsCurrency::ToString() const { return fmt::format("[CoinsCurrency Id={0} Value={1}]", Id(), Value()); }
+std::string CoinsCurrency::ToString() const {
+  return fmt::format("[CoinsCurrency Id={0} Value={1}]", Id(), Value());
+}
 
 }  // namespace game

@@ -4,10 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/di/container.h"
-#include "game/app/profile/load_user_command.h"
-#include "game/app/profile/profile_installer.h"
 #include "engine/storage/player_prefs.h"
+#include "game/app/profile/load_user_command.h"
 #include "game/app/profile/player_prefs_storage.h"
+#include "game/app/profile/profile_installer.h"
 #include "game/app/profile/save_user_command.h"
 #include "game/app/profile/user.h"
 
@@ -31,9 +31,7 @@ class GameTimerTest : public ::testing::Test {
     timer->Initialize(user, save);
     return timer;
   }
-  float StoredPlayTime() const {
-    return StoredJson::parse(prefs->GetString(kUserKey))["PlayTime"].get<float>();
-  }
+  float StoredPlayTime() const { return StoredJson::parse(prefs->GetString(kUserKey))["PlayTime"].get<float>(); }
 };
 
 TEST_F(GameTimerTest, EverySecondOfGameTimeIsAddedAndSaved) {

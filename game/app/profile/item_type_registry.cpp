@@ -31,7 +31,9 @@ std::shared_ptr<IItem> ItemTypeRegistry::CreateItem(const std::string& typeTag) 
   return it == m_types.end() ? nullptr : it->second();
 }
 
-bool ItemTypeRegistry::Contains(const std::string& typeTag) const { return m_types.count(typeTag) > 0; }
+bool ItemTypeRegistry::Contains(const std::string& typeTag) const {
+  return m_types.count(typeTag) > 0;
+}
 
 std::vector<std::string> ItemTypeRegistry::Tags() const {
   std::vector<std::string> tags;

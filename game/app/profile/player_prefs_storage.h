@@ -5,7 +5,7 @@
 namespace engine {
 class Container;
 class PlayerPrefs;
-}
+}  // namespace engine
 
 namespace game {
 

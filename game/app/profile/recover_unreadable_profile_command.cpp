@@ -24,7 +24,8 @@ RecoverUnreadableProfileCommand::~RecoverUnreadableProfileCommand() {
 void RecoverUnreadableProfileCommand::Execute() {
   const auto keepAlive = weak_from_this().lock();
   if (!m_user.IsStoredProfileUnreadable()) {
-    engine::log::Error("Profile recovery refused: the stored \"{0}\" document is not known to be unreadable.", kUserKey);
+    engine::log::Error("Profile recovery refused: the stored \"{0}\" document is not known to be unreadable.",
+                       kUserKey);
     OnCompleted(false);
     return;
   }

@@ -28,7 +28,8 @@ bool ReadInteger(const StoredJson& object, const char* key, I& out, std::string&
   }
   if (!member->is_number_integer()) return Fail(error, key, "a whole number");
   const auto v = member->get<int64_t>();
-  if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) || v > static_cast<int64_t>(std::numeric_limits<I>::max())) {
+  if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+      v > static_cast<int64_t>(std::numeric_limits<I>::max())) {
     return Fail(error, key, "a whole number in range");
   }
   out = static_cast<I>(v);

@@ -28,7 +28,9 @@ void User::SetPersistence(std::unique_ptr<UserModel> model) {
   m_UserModel->RefreshBonusTime();
 }
 
-StoredJson User::WritePersistence() const { return m_UserModel->ToJson(); }
+StoredJson User::WritePersistence() const {
+  return m_UserModel->ToJson();
+}
 
 bool User::ReadPersistence(const StoredJson& document, std::string& error) {
   std::unique_ptr<UserModel> model = UserModel::FromJson(document, error);

@@ -105,7 +105,9 @@ void UserModel::SetBonusTime(float multiplierPercent, float durationSeconds) {
   RefreshBonusTime();
 }
 
-bool UserModel::GetIsBonusTimeActive() const { return CurrentTimeBonus.EndTime > m_clock->NowTicks(); }
+bool UserModel::GetIsBonusTimeActive() const {
+  return CurrentTimeBonus.EndTime > m_clock->NowTicks();
+}
 
 double UserModel::GetBonusTimeLeft() const {
   const int64_t left = CurrentTimeBonus.EndTime - m_clock->NowTicks();
@@ -116,7 +118,9 @@ float UserModel::GetBonusTime(float gameTime) const {
   return GetIsBonusTimeActive() ? CurrentTimeBonus.AddPercentes * gameTime / 100.0F : 0.0F;
 }
 
-float UserModel::GetTotalBonusTime(float gameTime) const { return gameTime + GetBonusTime(gameTime); }
+float UserModel::GetTotalBonusTime(float gameTime) const {
+  return gameTime + GetBonusTime(gameTime);
+}
 
 float UserModel::GetBonusMultiplier() const {
   return GetIsBonusTimeActive() ? CurrentTimeBonus.AddPercentes / 100.0F + 1.0F : 0.0F;
@@ -125,9 +129,8 @@ float UserModel::GetBonusMultiplier() const {
 void UserModel::RefreshBonusTime() {
   RefreshBonusFlag();
   if (IsBonusTimeActive.Value() && !m_bonusWaiter.IsActive() && m_world) {
-    m_bonusWaiter = engine::Observable::Interval(*m_world, 1.0, true).Subscribe([this](const int64_t&) {
-      RefreshBonusFlag();
-    });
+    m_bonusWaiter =
+        engine::Observable::Interval(*m_world, 1.0, true).Subscribe([this](const int64_t&) { RefreshBonusFlag(); });
   }
 }
 

@@ -93,9 +93,9 @@ TEST_F(UserTest, GetItemByIdAndByExactClass) {
   EXPECT_EQ(user.GetItem<CoinsCurrency>(), coins);
   EXPECT_EQ(user.GetItem<AbstractCurrency>(), nullptr) << "subclasses do not count";
   EXPECT_EQ(user.GetItem<Lootbox>(), nullptr);
-  EXPECT_EQ(user.GetItems<CharacterItem>(), (std::vector<std::shared_ptr<CharacterItem>>{
-                                                std::static_pointer_cast<CharacterItem>(chefA),
-                                                std::static_pointer_cast<CharacterItem>(chefB)}));
+  EXPECT_EQ(user.GetItems<CharacterItem>(),
+            (std::vector<std::shared_ptr<CharacterItem>>{std::static_pointer_cast<CharacterItem>(chefA),
+                                                         std::static_pointer_cast<CharacterItem>(chefB)}));
 }
 
 TEST_F(UserTest, EquipAndUnequip) {
