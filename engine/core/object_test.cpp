@@ -221,3 +221,30 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
 }
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+struct SelfDestroyer : Component {
+  DEFUSE_COMPONENT(SelfDestroyer)
+ public:
+  void Awake() override { world().Destroy(&object()); }
+};
+
+TEST(WorldOutsideAFrameTest, AnObjectDestroyingItselfWhileComingToLifeIsRemovedAfterwards) {
+  World world;
+  world.SetSceneBuilder([](World& w, Scene& s) {
+    Object* a = w.CreateDormant("a", nullptr, &s);
+    a->AddComponent<SelfDestroyer>();
+    w.CreateDormant("child", a, &s)->AddComponent<Passive>();
+    w.CreateDormant("b", nullptr, &s)->AddComponent<Passive>();
+    return true;
+  });
+  Scene* scene = world.LoadScene("s");  // outside any frame
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(world.Find("a"), nullptr);
+  ASSERT_NE(world.Find("b"), nullptr);
+  EXPECT_TRUE(world.Find("b")->GetComponent<Passive>()->isActiveAndEnabled()) << "the next root still came to life";
+}
+}  // namespace
+DEFUSE_COMPONENT_TYPE(SelfDestroyer)
+}  // namespace engine::testing

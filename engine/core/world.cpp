@@ -160,6 +160,14 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
 
 void World::BringToLife(Object& root) {
   if (root.m_scene == m_templates.get()) return;  // templates never come to life
+  // A component may destroy its own object from Awake or OnEnable; outside a frame that
+  // would otherwise free the tree while it is still being brought to life.
+  ++m_bringingToLife;
+  BringToLifeNow(root);
+  if (--m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
+}
+
+void World::BringToLifeNow(Object& root) {
   std::vector<Component*> comps;
   root.Visit(true, [&](const Object& o) {
     auto& obj = const_cast<Object&>(o);
@@ -323,14 +331,14 @@ void World::Destroy(Object* object) {
     return true;
   });
   m_destroyQueue.push_back(object);
-  if (!m_inFrame) RunDestroyQueue();
+  if (!m_inFrame && m_bringingToLife == 0) RunDestroyQueue();
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->m_destroyQueued) return;
   component->m_destroyQueued = true;
   m_componentDestroyQueue.push_back(component);
-  if (!m_inFrame) RunDestroyQueue();
+  if (!m_inFrame && m_bringingToLife == 0) RunDestroyQueue();
 }
 
 void World::Destroy(Object* object, double delaySeconds) {
@@ -572,8 +580,11 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode) {
   }
   scene->m_loaded = true;
   if (!m_activeScene || mode == LoadSceneMode::Single) SetActiveScene(scene);
+  ++m_bringingToLife;
   for (size_t i = 0; i < scene->m_roots.size(); ++i) BringToLife(*scene->m_roots[i]);
+  --m_bringingToLife;
   sceneLoaded.Invoke(*scene, mode);
+  if (m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
   return scene;
 }
 

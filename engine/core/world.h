@@ -215,6 +215,7 @@ class World {
   void Awaken(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
+  void BringToLifeNow(Object& root);
   void ActivateTree(Object& o);
   void DeactivateTree(Object& o);
   void QueueDestroy(Object& o);
@@ -238,6 +239,7 @@ class World {
   std::chrono::steady_clock::time_point m_startTime;
   bool m_paused = false;
   bool m_inFrame = false;
+  int m_bringingToLife = 0;  // destroy requests wait until the tree is fully alive
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::unique_ptr<Scene> m_templates;

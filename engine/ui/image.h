@@ -28,7 +28,8 @@ class Image : public Graphic {
   template <typename T>
   static void DescribeFields(T& t) {
     Graphic::DescribeFields(t);
-    t("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)(
+    // The content key is "imageType": "type" names the component class in content.
+    t("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)(
         "fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius);
   }
 

@@ -53,7 +53,7 @@ TEST(UiFieldsTest, ContentFormsAreRead) {
   EXPECT_EQ(g->padding.top, 7);
   EXPECT_EQ(g->childAlignment, TextAnchor::UpperCenter);
 
-  auto image = Read("Image", Json::parse(R"({"sprite": "ui/coin", "color": "#ff000080", "type": "Filled",
+  auto image = Read("Image", Json::parse(R"({"sprite": "ui/coin", "color": "#ff000080", "imageType": "Filled",
                                     "fillMethod": "Radial360", "fillAmount": 0.25, "raycastTarget": false})"),
                     ctx);
   auto* img = static_cast<Image*>(image.get());
