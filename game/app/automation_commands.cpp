@@ -7,6 +7,8 @@
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/i_item.h"
 #include "game/app/profile/user.h"
+#include "game/app/startup/loading_controller.h"
+#include "game/app/startup/loading_screen_controller.h"
 
 namespace game {
 
@@ -94,6 +96,14 @@ Json State(engine::Application& app) {
     auto coins = user->GetItem("Coins");
     state["coins"] = coins ? coins->Value() : 0.0;
   }
+  if (LoadingController* loading = LoadingController::Instance) {
+    Json l = {{"IsLoading", loading->IsLoading}, {"startupError", loading->HasStartupError()}};
+    if (loading->HasStartupError()) l["message"] = loading->StartupErrorMessage();
+    if (LoadingScreenController* screen = loading->m_loadingScreenController.get()) {
+      l["progress"] = screen->shownValue();
+    }
+    state["loading"] = l;
+  }
   return state;
 }
 
@@ -103,6 +113,13 @@ void RegisterAutomationCommands(engine::Application& app) {
   engine::AutomationDriver& driver = app.automation();
   driver.Register("prefs", [&app](const Json& req) { return Prefs(app, req); });
   driver.Register("state", [&app](const Json&) { return State(app); });
+  // The loading screen's choice after an unreadable profile, as a player would make it.
+  driver.Register("startNewProfile", [](const Json&) {
+    LoadingController* loading = LoadingController::Instance;
+    if (!loading || !loading->HasStartupError()) throw AutomationError{"no start-up error is shown"};
+    if (!loading->StartNewProfile()) throw AutomationError{"the new profile could not be started"};
+    return Json::object();
+  });
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
+#include "game/app/startup/startup_installer.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ void InstallGame(engine::Application& app) {
     ProfileInstaller profile;
     c.Install(profile);
     c.Resolve<User>().SetWorld(&app.world());
+    StartupInstaller startup;
+    c.Install(startup);
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }
