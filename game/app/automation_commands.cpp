@@ -9,6 +9,8 @@
 #include "game/app/profile/user.h"
 #include "game/app/startup/loading_controller.h"
 #include "game/app/startup/loading_screen_controller.h"
+#include "game/app/ui/abstract_view.h"
+#include "game/app/ui/ui_manager.h"
 
 namespace game {
 
@@ -103,6 +105,13 @@ Json State(engine::Application& app) {
       l["progress"] = screen->shownValue();
     }
     state["loading"] = l;
+  }
+  if (UIManager* ui = app.container().TryResolve<UIManager>()) {
+    Json views = Json::array();
+    for (AbstractView* v : ui->OpeningViews()) {
+      views.push_back({{"id", v->ViewId()}, {"window", v->IsWindow()}, {"path", v->object().Path()}});
+    }
+    state["views"] = views;
   }
   return state;
 }

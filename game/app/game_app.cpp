@@ -10,6 +10,7 @@
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/startup_installer.h"
+#include "game/app/ui/ui_installer.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ void InstallGame(engine::Application& app) {
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }
+  UiInstaller ui;
+  c.Install(ui);
   RegisterAutomationCommands(app);
 }
 

@@ -1,0 +1,45 @@
+// The game scene shell as shipped, loaded with the game's services bound.
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera.h"
+#include "engine/ui/text.h"
+#include "game/app/modules/module_instance.h"
+#include "game/app/modules/modules_controller.h"
+#include "game/app/ui/coins_panel_view.h"
+#include "game/app/ui/ui_manager.h"
+#include "game/app/ui/ui_test_world.h"
+
+namespace game {
+namespace {
+
+TEST(GameSceneTest, LoadsWithTheCoreModuleAndShowsTheCoinBalance) {
+  testing::UiWorld w;
+  testing::UiLog problems(engine::log::Level::Warning);
+  engine::ContentLibrary real(*w.world, DEFUSE_CONTENT_DIR);
+  real.InstallSceneBuilder();
+  ASSERT_NE(w.world->LoadScene("Bomb3D_Casual"), nullptr);
+  w.world->TickFrames(3);
+
+  ModuleInstance* core = w.container.Resolve<ModulesController>().GetModule("Core");
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->ToString(),
+            "[ModuleInstance Name='Core' Camera='Main Camera' Environment='Environment' UI='Canvas']");
+  EXPECT_EQ(engine::Camera::main(*w.world), core->Camera());
+
+  auto* manager = w.container.TryResolve<UIManager>();
+  ASSERT_NE(manager, nullptr);
+  auto* coins = dynamic_cast<CoinsPanelView*>(manager->FindView(CoinsPanelView::kViewId));
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->object().parent(), w.world->Find("Canvas/Panels"));
+  EXPECT_EQ(coins->object().Find("Balance")->GetComponent<engine::Text>()->text, "1.50K");
+  EXPECT_FALSE(w.world->Find("Canvas/Fade")->activeSelf());
+  EXPECT_TRUE(problems.lines.empty()) << problems.lines.front();
+
+  // The play-time counter of the scene runs.
+  const float before = w.user().GetUserModel().PlayTime;
+  w.world->Tick(1.1);
+  EXPECT_GT(w.user().GetUserModel().PlayTime, before);
+}
+
+}  // namespace
+}  // namespace game

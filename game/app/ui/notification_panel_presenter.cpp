@@ -1,0 +1,1 @@
+#include "game/app/ui/notification_panel_presenter.h"

@@ -1,0 +1,7 @@
+#include "game/app/ui/panel_view.h"
+
+namespace game {
+
+DEFUSE_COMPONENT_TYPE(PanelView)
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+/// Number formats of the displays.
+class StringUtils {
+ public:
+  /// Short balances: a million and more as "1.23M", a thousand and more as "1.50K" (two
+  /// decimals, rounded), anything smaller as the plain integer. The quotients are computed in
+  /// single precision, as the counters always have been, so values near a boundary round
+  /// the way a float does.
+  static std::string ToFormatedValue(int64_t value);
+  template <std::integral I>
+  static std::string ToFormatedValue(I value) {
+    return ToFormatedValue(static_cast<int64_t>(value));
+  }
+  /// A fractional balance is truncated to an integer first (1999.9 shows as "2.00K" only
+  /// through the rounding of the quotient, never through the fraction).
+  static std::string ToFormatedValue(double value) { return ToFormatedValue(static_cast<int64_t>(value)); }
+};
+
+}  // namespace game
