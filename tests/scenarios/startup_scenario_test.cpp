@@ -1,0 +1,100 @@
+// The game's start-up as a player meets it, driven through the automation commands:
+// a first launch reaches the game scene with an empty purse; an unreadable saved profile
+// stops at a clear message, keeps the old text, and starts afresh only when asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/serialize.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/automation_driver.h"
+#include "game/app/game_app.h"
+
+namespace {
+
+using engine::Json;
+
+class StartupScenario : public ::testing::Test {
+ protected:
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("defuse-startup-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void TearDown() override { std::filesystem::remove_all(data); }
+
+  std::unique_ptr<engine::Application> Launch() {
+    engine::ApplicationOptions o;
+    o.headless = true;
+    o.automation = true;
+    o.contentDirectory = DEFUSE_CONTENT_DIR;
+    o.dataDirectory = data.string();
+    o.scene = game::kLoadingScene;
+    auto app = std::make_unique<engine::Application>(o);
+    app->onStart.Add([](engine::Application& a) { game::InstallGame(a); });
+    EXPECT_TRUE(app->Init());
+    return app;
+  }
+
+  static Json Send(engine::Application& app, const Json& request) {
+    Json answer = Json::parse(app.automation().HandleLine(request.dump()));
+    EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
+    return answer;
+  }
+
+  static bool HasScene(const Json& state, const std::string& name) {
+    for (const auto& s : state["scenes"]) {
+      if (s == name) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(StartupScenario, FirstLaunchReachesTheGameSceneWithTheCoinsPanel) {
+  auto app = Launch();
+  Send(*app, {{"cmd", "tick"}});
+  Json state = Send(*app, {{"cmd", "state"}});
+  EXPECT_EQ(state["activeScene"], "Loading");
+
+  Send(*app, {{"cmd", "tick"}, {"seconds", 1.0}});
+  state = Send(*app, {{"cmd", "state"}});
+  EXPECT_TRUE(state["loading"]["IsLoading"].get<bool>()) << "the splash is still showing";
+
+  Send(*app, {{"cmd", "tick"}, {"seconds", 3.0}});
+  state = Send(*app, {{"cmd", "state"}});
+  EXPECT_FALSE(state["loading"]["IsLoading"].get<bool>());
+  EXPECT_FLOAT_EQ(state["loading"]["progress"].get<float>(), 1.0F);
+  EXPECT_TRUE(HasScene(state, "Bomb3D_Casual")) << state.dump();
+  EXPECT_EQ(state["coins"], 0.0);
+  ASSERT_EQ(state["views"].size(), 1U);
+  EXPECT_EQ(state["views"][0]["id"], "CoinsPanel");
+  EXPECT_EQ(Send(*app, {{"cmd", "text"}, {"object", "Canvas/Panels/CoinsPanel/Balance"}})["text"], "0");
+
+  // The profile was created and saved under its key.
+  const Json user = Send(*app, {{"cmd", "prefs"}, {"key", "User"}});
+  EXPECT_EQ(user["type"], "string");
+  EXPECT_NE(user["value"].get<std::string>().find("\"Coins\""), std::string::npos);
+}
+
+TEST_F(StartupScenario, AnUnreadableProfileIsKeptAsideOnlyWhenThePlayerChoosesANewOne) {
+  const std::string broken = "{\"Id\": \"TestUserId\", \"Items\": [ {\"$ty";
+  {
+    auto app = Launch();
+    Send(*app, {{"cmd", "prefs"}, {"key", "User"}, {"value", broken}, {"type", "string"}});
+  }
+  auto app = Launch();
+  Send(*app, {{"cmd", "tick"}, {"seconds", 4.0}});
+  Json state = Send(*app, {{"cmd", "state"}});
+  ASSERT_TRUE(state["loading"]["startupError"].get<bool>()) << state.dump();
+  EXPECT_FALSE(state["loading"]["message"].get<std::string>().empty());
+  EXPECT_FALSE(HasScene(state, "Bomb3D_Casual")) << "no game scene over an unreadable profile";
+  Send(*app, {{"cmd", "tick"}, {"seconds", 2.0}});
+  EXPECT_EQ(Send(*app, {{"cmd", "prefs"}, {"key", "User"}})["value"], broken) << "nothing saved over it";
+
+  Send(*app, {{"cmd", "startNewProfile"}});
+  Send(*app, {{"cmd", "tick"}, {"seconds", 1.0}});
+  state = Send(*app, {{"cmd", "state"}});
+  EXPECT_TRUE(HasScene(state, "Bomb3D_Casual")) << state.dump();
+  EXPECT_EQ(state["coins"], 0.0);
+  EXPECT_EQ(Send(*app, {{"cmd", "prefs"}, {"key", "User.unreadable"}})["value"], broken) << "kept byte for byte";
+}
+
+}  // namespace
