@@ -94,7 +94,7 @@ namespace {
 
 fs::path MakeTempDir() {
   std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("defuse_content_" + std::to_string(rd()) + std::to_string(rd()));
+  fs::path dir = fs::temp_directory_path() / ("defuse_content_" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(dir);
   return dir;
 }

@@ -137,7 +137,12 @@ struct CurlHttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
 
     curl_slist* list = nullptr;
-    for (const auto& [name, value] : r.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    for (const auto& [name, value] : r.headers) {
+      std::string header = name;
+      header += ": ";
+      header += value;
+      list = curl_slist_append(list, header.c_str());
+    }
     if (r.post) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());

@@ -47,7 +47,7 @@ namespace {
 
 fs::path WriteContent() {
   std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("defuse_harness_" + std::to_string(rd()) + std::to_string(rd()));
+  fs::path dir = fs::temp_directory_path() / ("defuse_harness_" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/Sandbox.json") << R"({"objects": [
     {"name": "board", "children": [{"name": "pad", "position": [300, 400, 0], "components": [{"type": "PointerProbe"}]}]}

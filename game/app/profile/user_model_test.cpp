@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ctime>
 
 #include "engine/core/world.h"
@@ -202,7 +204,7 @@ class BonusTimeTest : public ::testing::Test {
 
   // Moves the wall clock and the world together, one frame at a time.
   void Pass(double seconds) {
-    const int frames = static_cast<int>(seconds * 10 + 0.5);
+    const int frames = static_cast<int>(std::lround(seconds * 10));
     for (int i = 0; i < frames; ++i) {
       clock.AdvanceSeconds(0.1);
       world.TickFrames(1, 0.1F);
