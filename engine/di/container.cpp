@@ -1,23 +1,12 @@
 #include "engine/di/container.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/di/installer.h"
 
 namespace engine {
-
-namespace {
-std::string ReadableName(std::type_index type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
-  return name;
-}
-}  // namespace
 
 Container::~Container() {
   m_bindings.clear();
@@ -33,7 +22,7 @@ Container::Binding& Container::Bind(std::type_index type) {
   if (!inserted) {
     // Rebinding is allowed (tests replace services with fakes) but is usually a mistake
     // between two installers, so it is said out loud.
-    log::Warning("Container: {} was already bound; the new binding replaces it", ReadableName(type));
+    log::Warning("Container: {} was already bound; the new binding replaces it", ReadableTypeName(type));
     it->second = Binding{};
   }
   return it->second;
@@ -47,8 +36,8 @@ void* Container::ResolveRaw(std::type_index type) {
     if (b.instance) return b.instance.get();
     if (!b.create) return nullptr;  // a factory binding: Create, not Resolve
     if (b.creating) {
-      log::Error("Container: {} depends on itself while it is being created", ReadableName(type));
-      throw std::runtime_error("Container: circular dependency on " + ReadableName(type));
+      log::Error("Container: {} depends on itself while it is being created", ReadableTypeName(type));
+      throw std::runtime_error("Container: circular dependency on " + ReadableTypeName(type));
     }
     // The service belongs to the container that holds the binding and is built from it, so
     // it never depends on a shorter-lived sub-container.
@@ -79,7 +68,7 @@ Container* Container::FindFactory(std::type_index type) {
 }
 
 void Container::Fail(std::type_index type, const char* action, const char* reason) {
-  const std::string message = "Container: cannot " + std::string(action) + " " + ReadableName(type) + ": " + reason;
+  const std::string message = "Container: cannot " + std::string(action) + " " + ReadableTypeName(type) + ": " + reason;
   log::Error("{}", message);
   throw std::runtime_error(message);
 }

@@ -1,28 +1,17 @@
 #include "engine/reactive/signal_bus.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
-
-namespace {
-std::string ReadableName(std::type_index type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
-  return name;
-}
-}  // namespace
 
 SignalBus::~SignalBus() = default;
 
 void SignalBus::ReportUndeclared(std::type_index type, std::string_view action) {
-  log::Error("SignalBus: cannot {} signal {}: it was never declared", action, ReadableName(type));
+  log::Error("SignalBus: cannot {} signal {}: it was never declared", action, ReadableTypeName(type));
 }
 
 Subscription SignalBus::MakeSubscription(std::type_index type, EventToken token) {

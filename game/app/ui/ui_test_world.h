@@ -20,6 +20,7 @@
 #include "engine/di/container.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/log_capture.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/coins_currency.h"
 #include "game/app/profile/profile_installer.h"
@@ -113,25 +114,6 @@ class UiWorld {
   std::filesystem::path m_dir;
 };
 
-/// Captures log lines of a level (and above) while alive.
-class UiLog {
- public:
-  explicit UiLog(engine::log::Level minimum = engine::log::Level::Error) {
-    engine::log::SetSink([this, minimum](engine::log::Level level, std::string_view message) {
-      if (level >= minimum) lines.emplace_back(message);
-    });
-  }
-  ~UiLog() { engine::log::SetSink({}); }
-  UiLog(const UiLog&) = delete;
-  UiLog& operator=(const UiLog&) = delete;
-
-  [[nodiscard]] int Count(std::string_view text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
-
-  std::vector<std::string> lines;
-};
+using UiLog = engine::testing::LogCapture;
 
 }  // namespace game::testing
