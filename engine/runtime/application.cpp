@@ -54,6 +54,9 @@ bool Application::Init() {
   World& w = *m_world;
   if (m_options.seedGiven) w.random().Seed(m_options.seed);
   w.time().targetFrameRate = m_options.fps;
+  // Real time counts from the process start; in automation it then advances by the fixed
+  // ticks like every other clock.
+  w.time().realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - g_processStart).count();
 
   m_container = std::make_unique<Container>();
   w.SetContainer(m_container.get());
@@ -105,7 +108,10 @@ bool Application::Init() {
   }
 
   onStart.Invoke(*this);
-  if (!m_options.scene.empty()) w.LoadSceneAsync(m_options.scene);
+  // The first scene is built now, so that the first frame already runs it.
+  if (!m_options.scene.empty() && !w.LoadScene(m_options.scene)) {
+    log::Error("The first scene \"{}\" could not be loaded", m_options.scene);
+  }
   return true;
 }
 

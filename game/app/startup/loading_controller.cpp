@@ -124,6 +124,7 @@ engine::Routine LoadingController::ModuleRoutine() {
   SetCameraActive(false);
   if (LoadingScreenController* screen = m_loadingScreenController.get()) screen->DeInitialize();
   IsLoading = false;
+  engine::log::Info("Loading complete, {0:.3f} s after start", world().time().realtimeSinceStartup);
   OnLoadCompleteEvent.Invoke();
   if (m_failedLoader) ShowStartupError(m_errorMessage);
 }
