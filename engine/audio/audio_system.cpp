@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <future>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -47,7 +49,10 @@ struct AudioSystem::Voice {
 };
 
 AudioSystem::AudioSystem(Options options) {
-  for (AudioClip& c : ClipSynthesizer::BuiltInClips(options.sampleRate)) AddClip(std::move(c));
+  // Synthesising the built-in clips takes a few tens of milliseconds; it runs beside the
+  // start-up work and is waited for on the first use of any clip.
+  const int rate = options.sampleRate;
+  m_builtIn = std::async(std::launch::async, [rate] { return ClipSynthesizer::BuiltInClips(rate); });
   if (OpenDevice(options)) {
     m_channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), false);
   } else {
@@ -57,6 +62,7 @@ AudioSystem::AudioSystem(Options options) {
 }
 
 AudioSystem::~AudioSystem() {
+  TakeBuiltInClips();
   for (auto& v : m_voices) HaltChannel(*v);
   m_voices.clear();
   if (m_mode != Mode::Silent) Mix_CloseAudio();
@@ -132,7 +138,30 @@ void AudioSystem::Attach(World& world) {
 
 // ---- clips ---------------------------------------------------------------------------------
 
+void AudioSystem::TakeBuiltInClips() const {
+  if (!m_builtIn.valid()) return;
+  auto clips = m_builtIn.get();
+  auto* self = const_cast<AudioSystem*>(this);
+  for (AudioClip& c : clips) {
+    // A clip added in the meantime under the same name wins over the built-in one.
+    if (!self->FindClip(c.name)) self->StoreClip(std::move(c));
+  }
+}
+
+AudioClip* AudioSystem::FindClip(const std::string& name) {
+  for (auto& c : m_clips) {
+    if (c->name == name) return c.get();
+  }
+  return nullptr;
+}
+
+void AudioSystem::StoreClip(AudioClip clip) {
+  clip.length = clip.sampleRate > 0 ? static_cast<float>(clip.frames()) / static_cast<float>(clip.sampleRate) : 0.0F;
+  m_clips.push_back(std::make_unique<AudioClip>(std::move(clip)));
+}
+
 const AudioClip* AudioSystem::GetClip(const std::string& name) const {
+  TakeBuiltInClips();
   for (const auto& c : m_clips) {
     if (c->name == name) return c.get();
   }
@@ -140,6 +169,7 @@ const AudioClip* AudioSystem::GetClip(const std::string& name) const {
 }
 
 void AudioSystem::AddClip(AudioClip clip) {
+  TakeBuiltInClips();
   clip.length = clip.sampleRate > 0 ? static_cast<float>(clip.frames()) / static_cast<float>(clip.sampleRate) : 0.0F;
   // Voices of a replaced clip stop, and its converted buffers go with it.
   for (size_t i = m_voices.size(); i-- > 0;) {
@@ -156,6 +186,7 @@ void AudioSystem::AddClip(AudioClip clip) {
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const {
+  TakeBuiltInClips();
   std::vector<std::string> names;
   for (const auto& c : m_clips) names.push_back(c->name);
   return names;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ class AudioSystem : public WorldSystem {
   [[nodiscard]] const AudioClip* GetClip(const std::string& name) const;
   /// Adds a clip, replacing one of the same name.
   void AddClip(AudioClip clip);
+  
   [[nodiscard]] std::vector<std::string> ClipNames() const;
 
   // ---- output ----------------------------------------------------------------------------
@@ -108,6 +110,9 @@ class AudioSystem : public WorldSystem {
   struct Cached;
 
   Voice* Find(VoiceId id);
+  void TakeBuiltInClips() const;
+  AudioClip* FindClip(const std::string& name);
+  void StoreClip(AudioClip clip);
   [[nodiscard]] const Voice* Find(VoiceId id) const;
   bool OpenDevice(const Options& options);
   void StartChannel(Voice& v);
@@ -123,6 +128,7 @@ class AudioSystem : public WorldSystem {
   int m_deviceChannels = 0;
   std::vector<bool> m_channelBusy;
   std::vector<std::unique_ptr<AudioClip>> m_clips;  // stable addresses for voices
+  mutable std::future<std::vector<AudioClip>> m_builtIn;  // synthesised in the background
   std::map<std::pair<std::string, int>, std::vector<uint8_t>> m_buffers;
   std::vector<std::unique_ptr<Voice>> m_voices;
   VoiceId m_nextVoice = 0;

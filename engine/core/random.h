@@ -3,6 +3,7 @@
 // Unlike the standard distributions, its output is the same with every standard library
 // and on every platform, so seeded content (generated levels, shuffles) is reproducible.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
