@@ -83,9 +83,8 @@ bool Application::Init() {
     }
   }
 
-  std::string dataDir = m_options.dataDirectory;
-  if (dataDir.empty()) dataDir = DefaultDataDirectory();
-  auto opened = PlayerPrefs::Open(dataDir);
+  m_dataDirectory = m_options.dataDirectory.empty() ? DefaultDataDirectory() : m_options.dataDirectory;
+  auto opened = PlayerPrefs::Open(m_dataDirectory);
   if (opened) {
     m_prefs = std::move(opened.prefs);
     m_container->BindSingle<PlayerPrefs>(*m_prefs);

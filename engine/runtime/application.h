@@ -66,6 +66,8 @@ class Application {
   [[nodiscard]] AutomationDriver& automation() { return *m_automation; }
   [[nodiscard]] const ApplicationOptions& options() const { return m_options; }
   [[nodiscard]] const std::string& prefsError() const { return m_prefsError; }
+  /// Where the game keeps its files (preferences, queues, reports): --data or the platform's.
+  [[nodiscard]] const std::string& dataDirectory() const { return m_dataDirectory; }
   void RequestQuit() { m_quit = true; }
 
   /// Raised once after Init, before the first frame: the game binds its services and loads
@@ -83,6 +85,7 @@ class Application {
   std::unique_ptr<PlayerPrefs> m_prefs;
   std::unique_ptr<AutomationDriver> m_automation;
   std::string m_prefsError;
+  std::string m_dataDirectory;
   Renderer* m_renderer = nullptr;
   bool m_quit = false;
   bool m_firstFrameReported = false;

@@ -10,7 +10,16 @@
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/startup_installer.h"
+#include "game/app/remote/firebase_configs_manager.h"
+#include "game/app/remote/remote_config_adapter.h"
+#include "game/app/remote/remote_installer.h"
 #include "game/app/ui/ui_installer.h"
+#include "game/levels/config/config.h"
+#include "game/levels/config/level_config_installer.h"
+#include "game/levels/config/level_settings_config.h"
+#include "game/levels/config/level_soft_money_profit.h"
+#include "game/levels/config/levels_config.h"
+#include "game/levels/config/levels_timers_config.h"
 
 namespace game {
 
@@ -30,6 +39,19 @@ void InstallGame(engine::Application& app) {
   }
   UiInstaller ui;
   c.Install(ui);
+
+  // Configuration, then remote configuration over it: every remotely tunable object is
+  // listed with the remote values' manager before the loading scene's waiter maps them.
+  LevelConfigInstaller levels;
+  c.Install(levels);
+  RemoteInstaller remote(app.world(), RemoteInstaller::LoadSettings(app.content()), app.dataDirectory());
+  c.Install(remote);
+  auto& remoteConfigs = c.Resolve<FirebaseConfigsManager>();
+  RemoteConfigAdapter::Register(remoteConfigs, "config/levels_config", c.Resolve<LevelsConfig>());
+  RemoteConfigAdapter::Register(remoteConfigs, "config/levels_timers_config", c.Resolve<LevelsTimersConfig>());
+  RemoteConfigAdapter::Register(remoteConfigs, "config/level_settings_config", c.Resolve<LevelSettingsConfig>());
+  RemoteConfigAdapter::Register(remoteConfigs, "config/level_soft_money_profit", c.Resolve<LevelSoftMoneyProfit>());
+  RemoteConfigAdapter::Register(remoteConfigs, "config/config", c.Resolve<Config>());
   RegisterAutomationCommands(app);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "game/services/analytics/analytics_event.h"
+#include "game/services/analytics/analytics_type.h"
+
+namespace game {
+
+class AnalyticsQueue;
+
+/// A back-end adapter of the analytics fan-out. Each adapter stands for one analytics
+/// service; locally, what the service would receive is committed to the shared durable
+/// queue under the adapter's name. Adapters outlive scene loads and register with the
+/// fan-out at their first frame.
+class AnalyticsManager : public engine::Component {
+ public:
+  /// The adapter's single back-end flag.
+  [[nodiscard]] virtual AnalyticsType GetAnalyticsType() const = 0;
+  /// Forwards one accepted event to the back-end.
+  virtual void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) = 0;
+
+  /// The queue comes from the container (AnalyticsQueue); without one, events are logged
+  /// only.
+  void Inject(engine::Container& container) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Sends the event when the adapter's flag is part of `analyticsType`, then writes the
+  /// debug line "[event_<backend>] <event text>". Returns whether it was accepted.
+  bool CustomEvent(const std::string& customEvent, AnalyticsType analyticsType,
+                   const AnalyticsParameters& customEventParams);
+  bool CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType);
+
+  void SetQueue(AnalyticsQueue* queue) { m_queue = queue; }
+  [[nodiscard]] AnalyticsQueue* queue() const { return m_queue; }
+
+ protected:
+  /// Commits what the back-end receives to the local queue under the adapter's name.
+  void Record(const std::string& name, const AnalyticsParameters& parameters);
+
+ private:
+  AnalyticsQueue* m_queue = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/services/analytics/app_metrica_analytics_manager.h"
+
+namespace game {
+
+DEFUSE_COMPONENT_TYPE(AppMetricaAnalyticsManager)
+
+void AppMetricaAnalyticsManager::SendEvent(const std::string& customEvent,
+                                           const AnalyticsParameters& customEventParams) {
+  Record(customEvent, customEventParams);
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/services/analytics/ombrix_ads_analytics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/di/container.h"
+#include "engine/storage/player_prefs.h"
+#include "game/services/analytics/analytics_manager.h"
+
+namespace game {
+
+DEFUSE_COMPONENT_TYPE(OmbrixAdsAnalytics)
+
+namespace {
+OmbrixAdsAnalytics* g_instance = nullptr;
+}
+
+OmbrixAdsAnalytics* OmbrixAdsAnalytics::Instance() { return g_instance; }
+
+int64_t OmbrixAdsAnalytics::SystemNowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void OmbrixAdsAnalytics::Inject(engine::Container& container) {
+  if (auto* prefs = container.TryResolve<engine::PlayerPrefs>()) m_prefs = prefs;
+}
+
+void OmbrixAdsAnalytics::Awake() {
+  g_instance = this;
+  m_managers.clear();
+  if (m_prefs) {
+    sessionId = static_cast<int>(m_prefs->GetInt(kSessionIdKey, 1));
+    m_prefs->SetInt(kSessionIdKey, sessionId + 1);
+  }
+}
+
+void OmbrixAdsAnalytics::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void OmbrixAdsAnalytics::OnApplicationPause(bool /*paused*/) {
+  if (m_prefs) m_prefs->SetString(kSessionPauseTimeKey, std::to_string(NowTimestampMilliseconds()));
+}
+
+int64_t OmbrixAdsAnalytics::NowTimestampMilliseconds() const { return m_now ? m_now() : SystemNowMilliseconds(); }
+
+std::optional<int64_t> OmbrixAdsAnalytics::SessionPauseTimestampMilliseconds() const {
+  if (!m_prefs || !m_prefs->HasKey(kSessionPauseTimeKey)) return std::nullopt;
+  const std::string text = m_prefs->GetString(kSessionPauseTimeKey);
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || at != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+void OmbrixAdsAnalytics::AddCommonParameters(AnalyticsEvent& event) const {
+  event.SetParameter("event_timestamp", std::to_string(NowTimestampMilliseconds()));
+  event.SetParameter("level_number", std::to_string(m_levelNumber));
+  event.SetParameter("session_id", std::to_string(sessionId));
+  event.SetParameter("stage_number", std::to_string(m_subLevelNumber + 1));
+  event.SetParameter("coins", fmt::format("{0:.0f}", m_coins));
+  event.SetParameter("secs_in_game", static_cast<int64_t>(world().time().realtimeSinceStartup));
+  if (!GetStaticParamsFunc) return;
+  const std::optional<AnalyticsParameters> extra = GetStaticParamsFunc();
+  if (!extra || !extra->is_object()) return;
+  // A provider naming a parameter the event already has must not break sending: the
+  // event's value stands.
+  for (const auto& [key, value] : extra->items()) event.AddParameter(key, value);
+}
+
+void OmbrixAdsAnalytics::CustomEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams,
+                                     AnalyticsType analyticsType) {
+  CustomEvent(AnalyticsEvent(customEvent, customEventParams), analyticsType, true);
+}
+
+void OmbrixAdsAnalytics::CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType,
+                                     bool useStaticParams) {
+  AnalyticsEvent event = analyticsEvent;
+  if (useStaticParams) AddCommonParameters(event);
+  // An adapter may unregister while handling an event; offer to the ones present now.
+  const std::vector<AnalyticsManager*> managers = m_managers;
+  for (AnalyticsManager* manager : managers) manager->CustomEvent(event, analyticsType);
+}
+
+void OmbrixAdsAnalytics::SendAdsEvent(const std::string& eventName, const AdsEventParams& parameters) {
+  AnalyticsParameters params = AnalyticsParameters::object();
+  for (const auto& [key, value] : parameters) params[key] = value;
+  CustomEvent(eventName, params, AnalyticsType::AppMetrica);
+}
+
+void OmbrixAdsAnalytics::RegisterAnalyticsManager(AnalyticsManager* manager) {
+  if (!manager || std::find(m_managers.begin(), m_managers.end(), manager) != m_managers.end()) return;
+  m_managers.push_back(manager);
+}
+
+void OmbrixAdsAnalytics::UnregisterAnalyticsManager(AnalyticsManager* manager) {
+  m_managers.erase(std::remove(m_managers.begin(), m_managers.end(), manager), m_managers.end());
+}
+
+bool OmbrixAdsAnalytics::SendSessionEndEvent(const AnalyticsParameters& parameters) {
+  const std::optional<int64_t> pausedAt = SessionPauseTimestampMilliseconds();
+  if (!pausedAt) return false;
+  const int64_t pausedSeconds = (NowTimestampMilliseconds() - *pausedAt) / 1000;
+  if (static_cast<double>(pausedSeconds) < m_SessionStartNewDurationSeconds) return false;
+  AnalyticsEvent event("session_end", parameters);
+  event.SetParameter("end_timestamp", m_prefs->GetString(kSessionPauseTimeKey));
+  CustomEvent(event, AnalyticsType::AppMetrica, true);
+  return true;
+}
+
+}  // namespace game
