@@ -14,6 +14,7 @@
 #include "game/app/remote/remote_config_adapter.h"
 #include "game/app/remote/remote_installer.h"
 #include "game/app/ui/ui_installer.h"
+#include "game/services/analytics/analytics_installer.h"
 #include "game/levels/config/config.h"
 #include "game/levels/config/level_config_installer.h"
 #include "game/levels/config/level_settings_config.h"
@@ -34,6 +35,11 @@ void InstallGame(engine::Application& app) {
     c.Resolve<User>().SetWorld(&app.world());
     StartupInstaller startup;
     c.Install(startup);
+    // Analytics: every back-end appends to its durable local queue in the data directory;
+    // nothing is uploaded while no endpoint is configured.
+    AnalyticsInstaller analytics(app.world(), {app.dataDirectory(), {}});
+    c.Install(analytics);
+    AnalyticsInstaller::CreateServices(app.world());
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }
