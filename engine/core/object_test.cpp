@@ -244,6 +244,10 @@ TEST(WorldOutsideAFrameTest, AnObjectDestroyingItselfWhileComingToLifeIsRemovedA
   EXPECT_EQ(world.Find("a"), nullptr);
   ASSERT_NE(world.Find("b"), nullptr);
   EXPECT_TRUE(world.Find("b")->GetComponent<Passive>()->isActiveAndEnabled()) << "the next root still came to life";
+
+  // The same through AddComponent on a live object, outside a frame.
+  world.CreateObject("c")->AddComponent<SelfDestroyer>();
+  EXPECT_EQ(world.Find("c"), nullptr);
 }
 }  // namespace
 DEFUSE_COMPONENT_TYPE(SelfDestroyer)

@@ -190,6 +190,15 @@ void World::BringToLifeNow(Object& root) {
 void World::OnComponentAdded(Component& c) {
   Object& o = *c.m_object;
   if (!o.m_live) return;
+  // Like BringToLife: a component destroying itself from Awake or OnEnable is removed once
+  // it has been added, not while the world still holds it.
+  ++m_bringingToLife;
+  AwakenAdded(c);
+  if (--m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
+}
+
+void World::AwakenAdded(Component& c) {
+  Object& o = *c.m_object;
   if (m_container && !c.m_injected) {
     c.m_injected = true;
     c.Inject(*m_container);

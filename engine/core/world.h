@@ -216,6 +216,7 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void BringToLifeNow(Object& root);
+  void AwakenAdded(Component& c);
   void ActivateTree(Object& o);
   void DeactivateTree(Object& o);
   void QueueDestroy(Object& o);

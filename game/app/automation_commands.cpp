@@ -11,6 +11,7 @@
 #include "game/app/startup/loading_screen_controller.h"
 #include "game/app/ui/abstract_view.h"
 #include "game/app/ui/ui_manager.h"
+#include "game/services/ads/test_ad_network.h"
 
 namespace game {
 
@@ -106,6 +107,7 @@ Json State(engine::Application& app) {
     }
     state["loading"] = l;
   }
+  if (auto* network = app.container().TryResolve<TestAdNetwork>()) state["adShowing"] = network->IsShowing();
   if (UIManager* ui = app.container().TryResolve<UIManager>()) {
     Json views = Json::array();
     for (AbstractView* v : ui->OpeningViews()) {
@@ -122,6 +124,27 @@ void RegisterAutomationCommands(engine::Application& app) {
   engine::AutomationDriver& driver = app.automation();
   driver.Register("prefs", [&app](const Json& req) { return Prefs(app, req); });
   driver.Register("state", [&app](const Json&) { return State(app); });
+  // The ad on screen (built-in test network): watch it to the end, close it early, or make
+  // it fail to show.
+  driver.Register("ad", [&app](const Json& req) {
+    auto* network = app.container().TryResolve<TestAdNetwork>();
+    if (!network) throw AutomationError{"no test ad network"};
+    if (!req.contains("action")) return Json{{"showing", network->IsShowing()}};
+    if (!req["action"].is_string()) throw AutomationError{"\"action\" must be \"watch\", \"close\" or \"fail\""};
+    const std::string action = req["action"].get<std::string>();
+    bool done = false;
+    if (action == "watch") {
+      done = network->Watch();
+    } else if (action == "close") {
+      done = network->Close();
+    } else if (action == "fail") {
+      done = network->Fail();
+    } else {
+      throw AutomationError{"\"action\" must be \"watch\", \"close\" or \"fail\""};
+    }
+    if (!done) throw AutomationError{"no ad is on screen"};
+    return Json{{"showing", network->IsShowing()}};
+  });
   // The loading screen's choice after an unreadable profile, as a player would make it.
   driver.Register("startNewProfile", [](const Json&) {
     LoadingController* loading = LoadingController::Instance;

@@ -9,18 +9,21 @@
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
-#include "game/app/startup/startup_installer.h"
 #include "game/app/remote/firebase_configs_manager.h"
 #include "game/app/remote/remote_config_adapter.h"
 #include "game/app/remote/remote_installer.h"
+#include "game/app/startup/startup_installer.h"
 #include "game/app/ui/ui_installer.h"
-#include "game/services/analytics/analytics_installer.h"
 #include "game/levels/config/config.h"
 #include "game/levels/config/level_config_installer.h"
 #include "game/levels/config/level_settings_config.h"
 #include "game/levels/config/level_soft_money_profit.h"
 #include "game/levels/config/levels_config.h"
 #include "game/levels/config/levels_timers_config.h"
+#include "game/services/ads/ads_installer.h"
+#include "game/services/ads/i_ads_analytics.h"
+#include "game/services/analytics/analytics_installer.h"
+#include "game/services/analytics/ombrix_ads_analytics.h"
 
 namespace game {
 
@@ -40,6 +43,7 @@ void InstallGame(engine::Application& app) {
     AnalyticsInstaller analytics(app.world(), {app.dataDirectory(), {}});
     c.Install(analytics);
     AnalyticsInstaller::CreateServices(app.world());
+    if (OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance()) c.BindSingle<IAdsAnalytics>(*fanOut);
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }
@@ -58,6 +62,10 @@ void InstallGame(engine::Application& app) {
   RemoteConfigAdapter::Register(remoteConfigs, "config/level_settings_config", c.Resolve<LevelSettingsConfig>());
   RemoteConfigAdapter::Register(remoteConfigs, "config/level_soft_money_profit", c.Resolve<LevelSoftMoneyProfit>());
   RemoteConfigAdapter::Register(remoteConfigs, "config/config", c.Resolve<Config>());
+  // Ads over the built-in test ad network; the ads controller takes the analytics above.
+  AdsInstaller ads(app.world(), &app.content());
+  c.Install(ads);
+  AdsInstaller::CreateAdsObject(app.world());
   RegisterAutomationCommands(app);
 }
 
