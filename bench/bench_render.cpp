@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <vector>
-#include <ctime>
 
 #include "engine/camera/camera.h"
 #include "engine/render/light.h"
@@ -21,7 +20,6 @@ namespace {
 
 using namespace engine;
 
-double g_frameCpu = 0, g_finishCpu = 0, g_frameWall = 0, g_finishWall = 0;
 void BuildScene(World& world) {
   Object* cam = world.CreateObject("Main Camera");
   cam->tag = "MainCamera";
@@ -64,7 +62,7 @@ void BuildScene(World& world) {
     r->mesh.height = 0.25F;
     r->mesh.minorRadius = 0.04F;
     r->mesh.cornerRadius = 0.04F;
-    r->mesh.segments = std::getenv("SEG") ? std::atoi(std::getenv("SEG")) : 16;
+    r->mesh.segments = 16;
     r->material.color = Color(0.3F + static_cast<float>(i % 5) * 0.15F, 0.4F, 0.8F - static_cast<float>(i % 4) * 0.15F, 1);
   }
 }
@@ -105,24 +103,12 @@ void BM_RenderBombScene(benchmark::State& state) {
   auto* queue = world.GetSystem<DrawQueue>();
   const UiDrawList texts = Texts();
   auto frame = [&] {
-    if (!std::getenv("NOUI")) world.Post([&] { queue->canvases.push_back(texts); });
-    timespec a, b, c;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-    auto w0 = std::chrono::steady_clock::now();
+    world.Post([&] { queue->canvases.push_back(texts); });
     world.Frame(1.0F / 60.0F);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-    auto w1 = std::chrono::steady_clock::now();
     glFinish();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-    auto w2 = std::chrono::steady_clock::now();
-    g_frameCpu += (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6;
-    g_finishCpu += (c.tv_sec - b.tv_sec) * 1e3 + (c.tv_nsec - b.tv_nsec) * 1e-6;
-    g_frameWall += std::chrono::duration<double, std::milli>(w1 - w0).count();
-    g_finishWall += std::chrono::duration<double, std::milli>(w2 - w1).count();
   };
   for (int i = 0; i < 10; ++i) frame();  // warm the caches
 
-  g_frameCpu = g_finishCpu = g_frameWall = g_finishWall = 0;
   std::vector<double> times;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -134,8 +120,6 @@ void BM_RenderBombScene(benchmark::State& state) {
   for (double t : times) total += t;
   state.counters["fps"] = 1000.0 * static_cast<double>(times.size()) / total;
   state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-  state.counters["frameCpu"] = g_frameCpu / 300; state.counters["finishCpu"] = g_finishCpu / 300;
-  state.counters["frameWall"] = g_frameWall / 300; state.counters["finishWall"] = g_finishWall / 300;
   state.counters["draws"] = renderer->drawCalls();
 }
 BENCHMARK(BM_RenderBombScene)

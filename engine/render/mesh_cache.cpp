@@ -23,7 +23,7 @@ const GpuMesh& MeshCache::Get(const PrimitiveMesh& mesh) {
       return m_meshes[i].second;
     }
   }
-  const MeshData data = mesh.Generate();
+  MeshData data = mesh.Generate();
   GpuMesh gpu;
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
@@ -44,7 +44,9 @@ const GpuMesh& MeshCache::Get(const PrimitiveMesh& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(data.indices.size());
-  m_meshes.emplace_back(mesh, gpu);
+  gpu.vertexCount = static_cast<int>(data.vertices.size());
+  if (gpu.vertexCount <= kBatchVertices) gpu.data = std::move(data);
+  m_meshes.emplace_back(mesh, std::move(gpu));
   m_last = m_meshes.size() - 1;
   return m_meshes.back().second;
 }

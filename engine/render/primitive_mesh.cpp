@@ -222,7 +222,40 @@ void BuildFlat(Builder& b, Vec3 corner, Vec3 u, Vec3 v, Vec3 normal) {
   b.Quad(i0, i1, i2, i3);
 }
 
+// Segments for a round outline of `radiusPixels` on screen within about a pixel of the
+// curve: a chord of n segments falls short of the arc by r (1 - cos(pi / n)).
+int SegmentsFor(float radiusPixels) {
+  if (radiusPixels <= 1.0F) return 0;
+  return static_cast<int>(std::ceil(kPi / std::acos(1.0F - 1.0F / radiusPixels)));
+}
+
 }  // namespace
+
+PrimitiveMesh PrimitiveMesh::WithDetailFor(float pixelsPerUnit) const {
+  float curve = 0.0F;  // the radius of curvature the segments follow
+  int perCircle = 1;   // segments asked per full circle of that radius
+  switch (type) {
+    case PrimitiveType::Sphere:
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cone: curve = radius; break;
+    case PrimitiveType::Torus: curve = radius + minorRadius; break;
+    // A rounded box spends segments / 8 steps on each quarter circle of its edges.
+    case PrimitiveType::RoundedBox:
+      curve = cornerRadius;
+      perCircle = 2;
+      break;
+    case PrimitiveType::Box:
+    case PrimitiveType::Plane:
+    case PrimitiveType::Quad: return *this;
+  }
+  if (!(pixelsPerUnit > 0.0F) || !std::isfinite(pixelsPerUnit)) return *this;
+  const int needed = std::max(8, (SegmentsFor(std::max(curve, 0.0F) * pixelsPerUnit) * perCircle + 3) / 4 * 4);
+  if (needed >= segments) return *this;
+  PrimitiveMesh coarse = *this;
+  coarse.segments = needed;
+  return coarse;
+}
 
 MeshData PrimitiveMesh::Generate() const {
   Builder b;

@@ -57,6 +57,12 @@ struct PrimitiveMesh {
   /// cannot exceed half the smallest extent, at least 3 segments, …).
   [[nodiscard]] MeshData Generate() const;
 
+  /// This mesh with no more subdivision than its size on screen shows, given how many
+  /// pixels one local unit covers there: round outlines stay within about a pixel of the
+  /// true curve. Never finer than `segments`; counts are multiples of four (so a cache
+  /// holds few variants) and at least eight. Shapes without segments come back as they are.
+  [[nodiscard]] PrimitiveMesh WithDetailFor(float pixelsPerUnit) const;
+
   friend bool operator==(const PrimitiveMesh&, const PrimitiveMesh&) = default;
 };
 

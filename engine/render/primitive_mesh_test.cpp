@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -111,6 +112,65 @@ TEST(PrimitiveMesh, SphereVerticesLieOnTheRadiusAndSegmentsAreClamped) {
   for (const MeshVertex& v : m.Generate().vertices) ASSERT_NEAR(glm::length(v.position), 2.0F, 1e-4F);
   m.segments = 0;
   EXPECT_FALSE(m.Generate().indices.empty()) << "too few segments still make a closed shape";
+}
+
+TEST(PrimitiveMesh, DetailForScreenSizeKeepsOutlinesWithinAPixelWithTheFewestSegments) {
+  // The outline of n segments falls short of its circle by r (1 - cos(pi / n)) pixels.
+  auto shortfall = [](float radiusPixels, int n) { return radiusPixels * (1.0F - std::cos(3.14159265F / n)); };
+  for (float radiusPixels : {2.5F, 7.0F, 22.0F, 90.0F, 400.0F}) {
+    SCOPED_TRACE(radiusPixels);
+    PrimitiveMesh m = With(Shape(PrimitiveType::Sphere), Vec3(1), 0.5F, 1.0F);
+    m.segments = 256;
+    const int n = m.WithDetailFor(radiusPixels / m.radius).segments;
+    EXPECT_EQ(n % 4, 0);
+    EXPECT_GE(n, 8);
+    EXPECT_LE(shortfall(radiusPixels, n), 1.0F);
+    if (n - 4 >= 8) {
+      EXPECT_GT(shortfall(radiusPixels, n - 4), 1.0F) << "a coarser count would also do";
+    }
+  }
+}
+
+TEST(PrimitiveMesh, DetailForScreenSizeNeverRefinesAndLeavesFlatShapesAlone) {
+  struct Case {
+    const char* name;
+    PrimitiveMesh mesh;
+    float pixelsPerUnit;
+    int segments;
+  };
+  PrimitiveMesh part = With(Shape(PrimitiveType::Sphere), Vec3(1), 0.12F, 1.0F);
+  part.segments = 16;
+  PrimitiveMesh coarse = part;
+  coarse.segments = 6;
+  PrimitiveMesh box = Shape(PrimitiveType::Box);
+  PrimitiveMesh rounded = Shape(PrimitiveType::RoundedBox);
+  rounded.cornerRadius = 0.04F;
+  rounded.segments = 16;
+  PrimitiveMesh torus = Shape(PrimitiveType::Torus);
+  torus.radius = 0.12F;
+  torus.minorRadius = 0.04F;
+  torus.segments = 32;
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"a bomb part on a phone screen", part, 185.0F, 12},  // 22 px radius: 11 segments, rounded up
+      {"close up it keeps what it asks", part, 1e4F, 16},
+      {"far away at least eight", part, 0.5F, 8},
+      {"a mesh asking fewer than eight keeps them", coarse, 0.5F, 6},
+      {"no screen size known", part, 0.0F, 16},
+      {"a broken screen size", part, std::nanf(""), 16},
+      {"an infinite screen size", part, inf, 16},
+      {"boxes have no segments", box, 0.5F, box.segments},
+      {"a rounded box follows its corner radius, two per circle", rounded, 185.0F, 12},
+      {"a torus follows its outer radius", torus, 185.0F, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PrimitiveMesh detailed = c.mesh.WithDetailFor(c.pixelsPerUnit);
+    EXPECT_EQ(detailed.segments, c.segments);
+    PrimitiveMesh rest = detailed;
+    rest.segments = c.mesh.segments;
+    EXPECT_EQ(rest, c.mesh) << "only the segments change";
+  }
 }
 
 }  // namespace

@@ -68,8 +68,11 @@ void QuadBatch::Upload() {
 void QuadBatch::Draw(int first, int quads) const {
   if (quads <= 0) return;
   glBindVertexArray(m_vao);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t)));
+  // The range of vertices the quads use, so the driver fetches only those.
+  const auto start = static_cast<GLuint>(first) * 4;
+  const auto end = static_cast<GLuint>(first + quads) * 4 - 1;
+  glDrawRangeElements(GL_TRIANGLES, start, end, quads * 6, GL_UNSIGNED_INT,
+                      reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t)));
 }
 
 }  // namespace engine

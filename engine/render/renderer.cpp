@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <epoxy/gl.h>
 
@@ -10,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/camera/camera.h"
@@ -34,13 +39,15 @@ constexpr int kMaxLights = 4;
 struct MeshProgram {
   GlProgram program;
   int mvp = -1, model = -1, normalMatrix = -1, ambient = -1, lightCount = -1, lightPos = -1, lightColor = -1;
-  int color = -1, emission = -1, cutoff = -1, textured = -1, texture = -1;
+  int color = -1, emission = -1, cutoff = -1, texture = -1;
   uint64_t lightsSetFor = 0;  // the pass whose lights are loaded
 
-  bool Build(bool perPixel, bool cutoffTest) {
+  bool Build(bool perPixel, bool cutoffTest, bool textured, bool batched = false) {
     std::string defines;
+    if (batched) defines += "#define BATCHED\n";
     if (perPixel) defines += "#define PER_PIXEL\n";
     if (cutoffTest) defines += "#define ALPHA_CUTOFF\n";
+    if (textured) defines += "#define TEXTURED\n";
     if (!program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines)) return false;
     mvp = program.Uniform("u_mvp");
     model = program.Uniform("u_model");
@@ -52,7 +59,6 @@ struct MeshProgram {
     color = program.Uniform("u_color");
     emission = program.Uniform("u_emission");
     cutoff = program.Uniform("u_cutoff");
-    textured = program.Uniform("u_textured");
     texture = program.Uniform("u_texture");
     program.Use();
     glUniform1i(texture, 0);
@@ -64,8 +70,8 @@ struct QuadProgram {
   GlProgram program;
   int mvp = -1, mode = -1, texture = -1, size = -1, radius = -1, fill = -1, fillAmount = -1;
 
-  bool Build() {
-    if (!program.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment)) return false;
+  bool Build(const char* name, std::string_view defines = {}) {
+    if (!program.Build(name, shaders::kQuadVertex, shaders::kQuadFragment, defines)) return false;
     mvp = program.Uniform("u_mvp");
     mode = program.Uniform("u_mode");
     texture = program.Uniform("u_texture");
@@ -146,6 +152,22 @@ struct MeshDraw {
   const MeshRenderer* renderer;
   Mat4 model;
   float depth;
+  PrimitiveMesh mesh;  // the renderer's mesh at the subdivision its size on screen needs
+  int run = -1;        // the batch this draw went into, or -1 when drawn on its own
+};
+
+/// A vertex of the batch of small meshes: in world space, with its material's colours.
+struct BatchVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec4 color;
+  Vec3 emission;
+};
+
+/// Consecutive opaque draws that share the batch program, as one range of the batch.
+struct BatchRun {
+  int firstIndex = 0;
+  int indexCount = 0;
 };
 
 struct TransparentDraw {
@@ -163,13 +185,26 @@ struct Renderer::Impl {
   TextureCache textures;
   TextCache texts;
   QuadBatch quads;
-  MeshProgram meshPrograms[4];  // [perPixel * 2 + cutoff]
-  bool meshProgramBuilt[4] = {};
+  MeshProgram meshPrograms[8];  // [perPixel * 4 + cutoff * 2 + textured]
+  bool meshProgramBuilt[8] = {};
   QuadProgram quadProgram;
+  QuadProgram textProgram;  // 3D texts
+  // Small untextured opaque meshes are drawn many to a draw: each draw costs more driver
+  // work on a software GPU than transforming a few hundred vertices on the CPU.
+  MeshProgram batchProgram;
+  bool batchProgramBuilt = false;
+  GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+  std::vector<BatchVertex> batchVertices;
+  std::vector<uint32_t> batchIndices;
+  std::vector<BatchRun> batchRuns;
+  std::vector<const GpuMesh*> batchMeshes;  // per opaque draw: its mesh when batchable
   UiPass ui;
-  Target frame;
+  Target frame;  // only for screenshots: the window's frame drawn again off screen
   Target scene;
   bool hasFrame = false;
+  // What the last presented frame drew from the DrawQueue, for drawing it again.
+  std::vector<UiDrawList> lastCanvases;
+  std::vector<ParticleDrawItem> lastParticles;
   uint64_t passSerial = 0;
   int drawCalls = 0;
 
@@ -178,17 +213,19 @@ struct Renderer::Impl {
   std::vector<Light*> lights;
   std::vector<MeshDraw> opaque;
   std::vector<TransparentDraw> transparent;
+  std::vector<Light*> chosenLights;
+  std::vector<std::pair<float, const ParticleDrawItem*>> particleOrder;
   Vec4 lightPos[kMaxLights];
   Vec4 lightColor[kMaxLights];
   int lightCount = 0;
   Color ambient;
   bool perPixel = false;
 
-  MeshProgram* ProgramFor(bool cutoffTest) {
-    const int index = (perPixel ? 2 : 0) + (cutoffTest ? 1 : 0);
+  MeshProgram* ProgramFor(bool cutoffTest, bool textured) {
+    const int index = (perPixel ? 4 : 0) + (cutoffTest ? 2 : 0) + (textured ? 1 : 0);
     if (!meshProgramBuilt[index]) {
       meshProgramBuilt[index] = true;
-      if (!meshPrograms[index].Build(perPixel, cutoffTest)) return nullptr;
+      if (!meshPrograms[index].Build(perPixel, cutoffTest, textured)) return nullptr;
     }
     return meshPrograms[index].program.id() ? &meshPrograms[index] : nullptr;
   }
@@ -214,7 +251,8 @@ struct Renderer::Impl {
 
   void ChooseLights(Vec3 cameraPos) {
     // Directional lights first, then point lights by distance, brighter first among equals.
-    std::vector<Light*> chosen = lights;
+    std::vector<Light*>& chosen = chosenLights;
+    chosen = lights;
     std::stable_sort(chosen.begin(), chosen.end(), [&](const Light* a, const Light* b) {
       if (a->type != b->type) return a->type == LightType::Directional;
       if (a->type == LightType::Point) {
@@ -251,13 +289,15 @@ struct Renderer::Impl {
     }
   }
 
-  void DrawMesh(const MeshRenderer& r, const Mat4& model, const Mat4& vp, MeshProgram*& current, bool& mirrored) {
+  void DrawMesh(const MeshRenderer& r, const PrimitiveMesh& mesh, const Mat4& model, const Mat4& vp,
+                MeshProgram*& current, bool& mirrored) {
     const Material& m = r.material;
     const float cutoff = m.cutoff();
-    MeshProgram* p = ProgramFor(cutoff > 0.0F);
+    const GLuint tex = m.texture.empty() ? 0 : textures.Get(m.texture).id;
+    MeshProgram* p = ProgramFor(cutoff > 0.0F, tex != 0);
     if (!p) return;
     UseMeshProgram(*p, current);
-    const GpuMesh& gpu = meshes.Get(r.mesh);
+    const GpuMesh& gpu = meshes.Get(mesh);
     const Mat4 mvp = vp * model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -265,9 +305,7 @@ struct Renderer::Impl {
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
-    glUniform1f(p->cutoff, cutoff);
-    const GLuint tex = m.texture.empty() ? 0 : textures.Get(m.texture).id;
-    glUniform1i(p->textured, tex ? 1 : 0);
+    if (cutoff > 0.0F) glUniform1f(p->cutoff, cutoff);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     // A mirroring transform (negative scale on an odd number of axes) turns the winding.
     const bool mirror = glm::determinant(glm::mat3(model)) < 0.0F;
@@ -276,7 +314,106 @@ struct Renderer::Impl {
       glFrontFace(mirror ? GL_CCW : GL_CW);
     }
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(std::max(gpu.vertexCount - 1, 0)), gpu.indexCount,
+                        GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+  }
+
+  /// The batch's program and vertex arrays, made on first use.
+  MeshProgram* BatchProgram() {
+    if (!batchProgramBuilt) {
+      batchProgramBuilt = true;
+      if (!batchProgram.Build(false, false, false, true)) return nullptr;
+      glGenVertexArrays(1, &batchVao);
+      glBindVertexArray(batchVao);
+      glGenBuffers(1, &batchVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+      glGenBuffers(1, &batchIbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
+      constexpr auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, emission)));
+      glBindVertexArray(0);
+    }
+    return batchProgram.program.id() ? &batchProgram : nullptr;
+  }
+
+  /// Whether a mesh can join the batch: lit per vertex, untextured, without cutoff, and
+  /// small. Everything else about it is carried per vertex.
+  const GpuMesh* Batchable(const MeshRenderer& r, const PrimitiveMesh& mesh) {
+    if (perPixel || !r.material.texture.empty() || r.material.cutoff() > 0.0F) return nullptr;
+    const GpuMesh& gpu = meshes.Get(mesh);
+    return gpu.data.vertices.empty() ? nullptr : &gpu;
+  }
+
+  /// Groups runs of consecutive batchable draws of the sorted opaque list into the batch
+  /// buffers, in the same order, and uploads them. Runs of a single draw stay single.
+  void BuildBatches() {
+    batchVertices.clear();
+    batchIndices.clear();
+    batchRuns.clear();
+    std::vector<const GpuMesh*>& gpus = batchMeshes;
+    gpus.assign(opaque.size(), nullptr);
+    for (size_t i = 0; i < opaque.size(); ++i) gpus[i] = Batchable(*opaque[i].renderer, opaque[i].mesh);
+    for (size_t i = 0; i < opaque.size();) {
+      size_t end = i;
+      while (end < opaque.size() && gpus[end]) ++end;
+      if (end - i < 2) {
+        i = std::max(end, i + 1);
+        continue;
+      }
+      if (!BatchProgram()) return;
+      BatchRun run;
+      run.firstIndex = static_cast<int>(batchIndices.size());
+      for (; i < end; ++i) {
+        MeshDraw& d = opaque[i];
+        const MeshData& data = gpus[i]->data;
+        const Material& m = d.renderer->material;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        const Vec4 color(m.color.r, m.color.g, m.color.b, m.color.a);
+        const Vec3 emission(m.emission.r, m.emission.g, m.emission.b);
+        const auto base = static_cast<uint32_t>(batchVertices.size());
+        for (const MeshVertex& v : data.vertices) {
+          batchVertices.push_back({Vec3(d.model * Vec4(v.position, 1.0F)), normalMatrix * v.normal, color, emission});
+        }
+        // A mirroring transform turns the winding; the batch is drawn with one front face.
+        const bool mirror = glm::determinant(glm::mat3(d.model)) < 0.0F;
+        for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+          batchIndices.push_back(base + data.indices[t]);
+          batchIndices.push_back(base + data.indices[t + (mirror ? 2 : 1)]);
+          batchIndices.push_back(base + data.indices[t + (mirror ? 1 : 2)]);
+        }
+        d.run = static_cast<int>(batchRuns.size());
+      }
+      run.indexCount = static_cast<int>(batchIndices.size()) - run.firstIndex;
+      batchRuns.push_back(run);
+    }
+    if (batchRuns.empty()) return;
+    glBindVertexArray(batchVao);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)),
+                 batchVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)),
+                 batchIndices.data(), GL_STREAM_DRAW);
+  }
+
+  void DrawRun(const BatchRun& run, const Mat4& vp, MeshProgram*& current, bool& mirrored) {
+    const bool switched = current != &batchProgram;
+    UseMeshProgram(batchProgram, current);
+    if (switched) glUniformMatrix4fv(batchProgram.mvp, 1, GL_FALSE, glm::value_ptr(vp));
+    if (mirrored) {
+      mirrored = false;
+      glFrontFace(GL_CW);
+    }
+    glBindVertexArray(batchVao);
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(batchVertices.size() - 1), run.indexCount, GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
     ++drawCalls;
   }
 
@@ -297,6 +434,11 @@ struct Renderer::Impl {
                              Vec3(m * Vec4(x0 + w, y0 + h, 0, 1)), Vec3(m * Vec4(x0, y0 + h, 0, 1))};
     return quads.Add(corners, t.color);
   }
+
+  /// Draws the cameras and the UI of the last frame's lists into `output` (0: the
+  /// window), `width` x `height` pixels, the 3D pass at `scale` of that. False when a
+  /// frame buffer cannot be made.
+  bool DrawFrame(World& world, GLuint output, int width, int height, float scale);
 };
 
 Renderer* Renderer::Create(World& world, const RendererOptions& options) {
@@ -307,6 +449,15 @@ Renderer* Renderer::Create(World& world, const RendererOptions& options) {
 }
 
 bool Renderer::Init(World& world, const RendererOptions& options) {
+  m_world = &world;
+#if defined(__GLIBC__)
+  // A software GPU allocates and frees megabytes of binning memory and vertex buffers on
+  // the drawing thread every frame. With glibc's defaults that memory goes back to the
+  // system at the end of each frame and every page faults in afresh in the next, which
+  // cost about a fifth of the frame; kept in the heap it is reused.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   m_options = options;
   m_options.renderScale = std::clamp(options.renderScale, 0.1F, 1.0F);
   m_window = Window::Create(options.window);
@@ -316,7 +467,10 @@ bool Renderer::Init(World& world, const RendererOptions& options) {
   m_impl->textures.SetContentDirectory(options.contentDirectory);
   if (!m_impl->texts.Init(options.font, options.boldFont)) return false;
   m_impl->perPixel = options.perPixelLighting;
-  if (!m_impl->quadProgram.Build() || !m_impl->ui.Init() || !m_impl->ProgramFor(false)) return false;
+  if (!m_impl->quadProgram.Build("quad") || !m_impl->textProgram.Build("text", "#define TEXT_ONLY\n") ||
+      !m_impl->ui.Init() || !m_impl->ProgramFor(false, false)) {
+    return false;
+  }
   m_window->UpdateScreen(world);
   return true;
 }
@@ -326,6 +480,9 @@ Renderer::~Renderer() {
   if (m_impl) {
     m_impl->frame.Release();
     m_impl->scene.Release();
+    if (m_impl->batchVao) glDeleteVertexArrays(1, &m_impl->batchVao);
+    if (m_impl->batchVbo) glDeleteBuffers(1, &m_impl->batchVbo);
+    if (m_impl->batchIbo) glDeleteBuffers(1, &m_impl->batchIbo);
   }
   // GL objects go before the context that owns them.
   m_impl.reset();
@@ -351,31 +508,50 @@ void Renderer::Render(World& world) {
   const int height = m_window->drawableHeight();
   if (world.screen().width != width || world.screen().height != height) m_window->UpdateScreen(world);
   if (width <= 0 || height <= 0) return;
-  if (!im.frame.Ensure(width, height)) return;
-  const float scale = m_options.renderScale;
-  const bool scaled = scale < 0.999F;
-  Target* target = &im.frame;
-  if (scaled) {
-    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!im.scene.Ensure(sw, sh)) return;
-    target = &im.scene;
+  // The queue is emptied at the end of the frame; a screenshot draws this frame again
+  // from the copy. Assigning over last frame's lists reuses their storage.
+  if (DrawQueue* queue = world.GetSystem<DrawQueue>()) {
+    im.lastCanvases = queue->canvases;
+    im.lastParticles = queue->particles;
+  } else {
+    im.lastCanvases.clear();
+    im.lastParticles.clear();
   }
   im.drawCalls = 0;
   im.ambient = m_options.ambientLight;
-  im.Collect(world);
+  if (!im.DrawFrame(world, 0, width, height, m_options.renderScale)) return;
+  m_window->Swap();
+  im.texts.EndFrame();
+  im.hasFrame = true;
+  m_drawCalls = im.drawCalls;
+}
+
+bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int height, float scale) {
+  const bool scaled = scale < 0.999F;
+  GLuint targetFbo = output;
+  int targetWidth = width;
+  int targetHeight = height;
+  if (scaled) {
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (!scene.Ensure(sw, sh)) return false;
+    targetFbo = scene.fbo;
+    targetWidth = sw;
+    targetHeight = sh;
+  }
+  Collect(world);
 
   // ---- 3D: every camera in depth order ----
-  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-  glViewport(0, 0, target->width, target->height);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+  glViewport(0, 0, targetWidth, targetHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  DrawQueue* queue = world.GetSystem<DrawQueue>();
   Camera* mainCamera = Camera::main(world);
   const std::vector<Camera*> cameras = Camera::allCameras(world);
-  // Parts of the window no camera clears start black. The usual first camera clears the
-  // whole window itself, and a second full clear costs real fill on a software GPU.
+  // Parts of the window no camera clears start black (the window's buffer holds an older
+  // frame or garbage after a swap). The usual first camera clears the whole window
+  // itself, and a second full clear costs real fill on a software GPU.
   const bool firstClearsAll = !cameras.empty() && cameras[0]->clearFlags != CameraClearFlags::Depth &&
                               cameras[0]->clearFlags != CameraClearFlags::Nothing && cameras[0]->rect.x <= 0.0F &&
                               cameras[0]->rect.y <= 0.0F && cameras[0]->rect.x + cameras[0]->rect.width >= 1.0F &&
@@ -384,7 +560,7 @@ void Renderer::Render(World& world) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  const float toTarget = static_cast<float>(target->width) / static_cast<float>(width);
+  const float toTarget = static_cast<float>(targetWidth) / static_cast<float>(width);
 
   for (Camera* camera : cameras) {
     const Rect px = camera->pixelRect();
@@ -409,17 +585,18 @@ void Renderer::Render(World& world) {
     }
 
     const Mat4 view = camera->worldToCameraMatrix();
-    const Mat4 vp = camera->projectionMatrix() * view;
+    const Mat4 projection = camera->projectionMatrix();
+    const Mat4 vp = projection * view;
     const Frustum frustum(vp);
     const Vec3 camPos = camera->transform().position();
     const Vec3 camFwd = camera->transform().forward();
-    ++im.passSerial;
-    im.ChooseLights(camPos);
+    ++passSerial;
+    ChooseLights(camPos);
 
-    im.opaque.clear();
-    im.transparent.clear();
-    im.quads.Clear();
-    for (MeshRenderer* r : im.renderers) {
+    opaque.clear();
+    transparent.clear();
+    quads.Clear();
+    for (MeshRenderer* r : renderers) {
       if (!(camera->cullingMask & (1u << (static_cast<unsigned>(r->object().layer()) & 31u)))) continue;
       const Mat4& model = r->transform().localToWorldMatrix();
       const Bounds& local = r->localBounds();
@@ -429,43 +606,47 @@ void Renderer::Render(World& world) {
       if (!frustum.Intersects(centre, radius)) continue;
       const float depth = glm::dot(centre - camPos, camFwd);
       if (r->material.transparent) {
-        im.transparent.push_back({r, -1, 0, model, depth});
+        transparent.push_back({r, -1, 0, model, depth});
       } else {
-        im.opaque.push_back({r, model, depth});
+        // Pixels per world unit at the mesh's distance, from the projection's scale.
+        const Mat4& proj = projection;
+        const float w = proj[3][3] > 0.5F ? 1.0F : depth;
+        const float pixelsPerUnit = w > 1e-4F ? proj[1][1] * static_cast<float>(vh) * 0.5F * maxScale / w : 0.0F;
+        opaque.push_back({r, model, depth, r->mesh.WithDetailFor(pixelsPerUnit)});
       }
     }
-    for (TextMesh* t : im.textMeshes) {
+    for (TextMesh* t : textMeshes) {
       if (!(camera->cullingMask & (1u << (static_cast<unsigned>(t->object().layer()) & 31u)))) continue;
       GLuint texture = 0;
-      const int quad = im.AddTextQuad(*t, texture);
+      const int quad = AddTextQuad(*t, texture);
       if (quad < 0) continue;
       const Vec3 pos = t->transform().position();
-      im.transparent.push_back({nullptr, quad, texture, Mat4(1.0F), glm::dot(pos - camPos, camFwd)});
+      transparent.push_back({nullptr, quad, texture, Mat4(1.0F), glm::dot(pos - camPos, camFwd)});
     }
-    std::sort(im.opaque.begin(), im.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    std::stable_sort(im.transparent.begin(), im.transparent.end(),
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentDraw& a, const TransparentDraw& b) { return a.depth > b.depth; });
 
     // Particles of the main camera's pass join the batch after the texts.
-    int firstParticle = im.quads.count();
-    if (camera == mainCamera && queue && !queue->particles.empty()) {
-      std::vector<std::pair<float, const ParticleDrawItem*>> order;
-      for (const ParticleDrawItem& p : queue->particles) {
+    const int firstParticle = quads.count();
+    if (camera == mainCamera && !lastParticles.empty()) {
+      particleOrder.clear();
+      for (const ParticleDrawItem& p : lastParticles) {
         if (camera->cullingMask & (1u << (static_cast<unsigned>(p.layer) & 31u))) {
-          order.emplace_back(glm::dot(p.position - camPos, camFwd), &p);
+          particleOrder.emplace_back(glm::dot(p.position - camPos, camFwd), &p);
         }
       }
-      std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      std::sort(particleOrder.begin(), particleOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
       const Vec3 right = camera->transform().right();
       const Vec3 up = camera->transform().up();
-      for (const auto& [d, p] : order) {
+      for (const auto& [d, p] : particleOrder) {
         const Vec3 r = right * (p->size * 0.5F);
         const Vec3 u = up * (p->size * 0.5F);
         const Vec3 corners[4] = {p->position - r - u, p->position + r - u, p->position + r + u, p->position - r + u};
-        im.quads.Add(corners, p->color);
+        quads.Add(corners, p->color);
       }
     }
-    if (im.quads.count() > 0) im.quads.Upload();
+    if (quads.count() > 0) quads.Upload();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -477,33 +658,46 @@ void Renderer::Render(World& world) {
     glActiveTexture(GL_TEXTURE0);
     MeshProgram* current = nullptr;
     bool mirrored = false;
-    for (const MeshDraw& d : im.opaque) im.DrawMesh(*d.renderer, d.model, vp, current, mirrored);
+    BuildBatches();
+    int lastRun = -1;
+    for (const MeshDraw& d : opaque) {
+      if (d.run < 0) {
+        DrawMesh(*d.renderer, d.mesh, d.model, vp, current, mirrored);
+      } else if (d.run != lastRun) {
+        lastRun = d.run;
+        DrawRun(batchRuns[static_cast<size_t>(d.run)], vp, current, mirrored);
+      }
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const TransparentDraw& d : im.transparent) {
+    bool textVpSet = false;
+    for (const TransparentDraw& d : transparent) {
       if (d.renderer) {
-        im.DrawMesh(*d.renderer, d.model, vp, current, mirrored);
+        if (!current) glEnable(GL_CULL_FACE);
+        DrawMesh(*d.renderer, d.renderer->mesh, d.model, vp, current, mirrored);
         continue;
       }
-      current = nullptr;
-      im.quadProgram.program.Use();
-      glUniformMatrix4fv(im.quadProgram.mvp, 1, GL_FALSE, glm::value_ptr(vp));
-      im.quadProgram.Set(2);
-      glDisable(GL_CULL_FACE);
+      // Texts in a row share the text program and its matrix.
+      if (current || !textVpSet) {
+        current = nullptr;
+        textProgram.program.Use();
+        if (!textVpSet) glUniformMatrix4fv(textProgram.mvp, 1, GL_FALSE, glm::value_ptr(vp));
+        textVpSet = true;
+        glDisable(GL_CULL_FACE);
+      }
       glBindTexture(GL_TEXTURE_2D, d.textTexture);
-      im.quads.Draw(d.textQuad, 1);
-      ++im.drawCalls;
-      glEnable(GL_CULL_FACE);
+      quads.Draw(d.textQuad, 1);
+      ++drawCalls;
     }
-    if (im.quads.count() > firstParticle) {
-      im.quadProgram.program.Use();
-      glUniformMatrix4fv(im.quadProgram.mvp, 1, GL_FALSE, glm::value_ptr(vp));
-      im.quadProgram.Set(3);
+    if (quads.count() > firstParticle) {
+      quadProgram.program.Use();
+      glUniformMatrix4fv(quadProgram.mvp, 1, GL_FALSE, glm::value_ptr(vp));
+      quadProgram.Set(3);
       glDisable(GL_CULL_FACE);
-      im.quads.Draw(firstParticle, im.quads.count() - firstParticle);
-      ++im.drawCalls;
+      quads.Draw(firstParticle, quads.count() - firstParticle);
+      ++drawCalls;
     }
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
@@ -512,25 +706,16 @@ void Renderer::Render(World& world) {
   glDisable(GL_CULL_FACE);
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.frame.fbo);
-    glBlitFramebuffer(0, 0, im.scene.width, im.scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
 
   // ---- UI overlay at full size ----
-  glBindFramebuffer(GL_FRAMEBUFFER, im.frame.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width, height);
-  if (queue && !queue->canvases.empty()) im.drawCalls += im.ui.Draw(*queue, width, height, im.textures, im.texts);
-
-  // ---- present ----
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  m_window->Swap();
-  im.texts.EndFrame();
-  im.hasFrame = true;
-  m_drawCalls = im.drawCalls;
+  if (!lastCanvases.empty()) drawCalls += ui.Draw(lastCanvases, width, height, textures, texts);
+  return true;
 }
 
 bool Renderer::Screenshot(const std::string& path) {
@@ -540,13 +725,26 @@ bool Renderer::Screenshot(const std::string& path) {
     return false;
   }
   m_window->MakeCurrent();
-  const int w = im.frame.width;
-  const int h = im.frame.height;
+  // Frames go straight to the window, whose buffer is undefined once presented, so the
+  // last frame is drawn again into an off-screen buffer of the window's size: the same
+  // draws from the world as it is now and the UI and particles the frame drew. Taken
+  // between frames, as tools and tests do, that is exactly the presented picture (the
+  // world only changes within a frame); a change made after the frame shows in it.
+  const int w = m_window->drawableWidth();
+  const int h = m_window->drawableHeight();
+  if (w <= 0 || h <= 0 || !im.frame.Ensure(w, h)) return false;
+  const int drawCalls = im.drawCalls;
+  im.ambient = m_options.ambientLight;
+  const bool drawn = im.DrawFrame(*m_world, im.frame.fbo, w, h, m_options.renderScale);
+  im.drawCalls = drawCalls;
+  if (!drawn) return false;
   std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The off-screen buffer is only for screenshots; its memory goes back until the next.
+  im.frame.Release();
   // GL's rows run bottom-up, an image's top-down.
   const size_t row = static_cast<size_t>(w) * 4;
   std::vector<unsigned char> flipped(pixels.size());

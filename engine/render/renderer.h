@@ -38,8 +38,8 @@ struct RendererOptions {
 ///      camera-facing quads;
 ///   2. the UI: every canvas of the DrawQueue by sorting order, its items in order;
 ///   3. the frame is presented (window swap) at the end of Render.
-/// The frame is composed in the renderer's own frame buffer and copied to the window, so
-/// Screenshot reads exactly the last rendered frame at window size at any time after it.
+/// The frame is drawn straight into the window (a copy of a whole frame costs as much fill
+/// as a large mesh on a software GPU); Screenshot draws the last frame again off screen.
 ///
 /// Exists only in window mode; headless worlds have no renderer and everything else works
 /// the same. Needs its GL context current on the calling thread (the main thread).
@@ -60,8 +60,10 @@ class Renderer : public WorldSystem {
   [[nodiscard]] float renderScale() const { return m_options.renderScale; }
   void SetAmbientLight(Color color) { m_options.ambientLight = color; }
 
-  /// Writes the last rendered frame, at window size, as a PNG. False (logged) when no
-  /// frame has been rendered yet or the file cannot be written.
+  /// Writes the last rendered frame, at window size, as a PNG: it is drawn again off
+  /// screen from the world as it is now and the UI and particles that frame drew, which
+  /// between frames is exactly the presented picture. False (logged) when no frame has
+  /// been rendered yet or the file cannot be written.
   bool Screenshot(const std::string& path);
   /// Pixel size of one unwrapped line of UI text, as the renderer will draw it.
   [[nodiscard]] Vec2 MeasureText(const std::string& text, float fontSize, bool bold);
@@ -75,6 +77,7 @@ class Renderer : public WorldSystem {
   bool Init(World& world, const RendererOptions& options);
 
   RendererOptions m_options;
+  World* m_world = nullptr;  // the world this renderer is a system of
   std::unique_ptr<Window> m_window;
   std::unique_ptr<Impl> m_impl;
   int m_drawCalls = 0;

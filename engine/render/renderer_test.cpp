@@ -109,6 +109,37 @@ TEST_F(RendererTest, BoxInFrontShowsAtTheCentreAndIsLitByLights) {
   }
 }
 
+TEST_F(RendererTest, SmallMeshesDrawInOneBatchWithTheirOwnColoursAndFacing) {
+  renderer->SetAmbientLight(Color(0.2F, 0.2F, 0.2F, 1));
+  world.CreateObject("sun")->AddComponent<Light>();  // shines along +Z, onto the fronts
+  struct Case {
+    float x;
+    Color color;
+    Color emission;
+    Vec3 scale;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {-1.0F, Color::Red(), Color::Black(), Vec3(1), {255, 0, 0}},
+      // Mirrored: drawn with its back faces culled it would show its unlit inside.
+      {0.0F, Color::Green(), Color::Black(), Vec3(-1, 1, 1), {0, 255, 0}},
+      {1.0F, Color::Black(), Color(0.5F, 0.5F, 0, 1), Vec3(1), {128, 128, 0}},
+  };
+  for (const Case& c : cases) {
+    MeshRenderer* r = AddMesh("part", PrimitiveType::Box, {c.x, 0, 5}, c.color);
+    r->mesh.size = Vec3(0.6F);
+    r->material.emission = c.emission;
+    r->transform().SetLocalScale(c.scale);
+  }
+  const auto pic = Render();
+  EXPECT_EQ(renderer->drawCalls(), 1) << "untextured opaque meshes share a draw";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const Vec3 p = camera->WorldToScreenPoint({c.x, 0, 4.7F});
+    ExpectColor(pic->At(static_cast<int>(p.x), static_cast<int>(p.y)), c.expected);
+  }
+}
+
 TEST_F(RendererTest, CullingMaskHidesLayers) {
   AddMesh("box", PrimitiveType::Box, {0, 0, 5}, Color::Red(), layers::kBomb);
   camera->cullingMask = ~(1u << layers::kBomb);

@@ -6,13 +6,24 @@ namespace engine::shaders {
 
 // Lit meshes. PER_PIXEL moves the lighting from the vertex to the fragment stage;
 // ALPHA_CUTOFF enables the "_Cutoff" fill test (kept out of the common variant because a
-// shader that may discard loses early depth rejection on software GPUs).
+// shader that may discard loses early depth rejection on software GPUs); TEXTURED samples
+// the material's texture. Each variant passes on only the varyings it reads: on a
+// software GPU every varying costs triangle setup on the drawing thread and interpolation
+// per pixel, and a texture lookup behind a uniform branch is paid even when not taken.
+// BATCHED (only with per-vertex lighting, untextured, without cutoff) takes many small
+// meshes in one draw: their vertices arrive already in world space with their
+// material's colour and emission, and the vertex stage computes the final colour.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 precision highp float;
 precision highp int;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef BATCHED
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec3 a_emission;
+out vec4 v_color;
+#endif
 uniform mat4 u_mvp;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
@@ -20,12 +31,15 @@ uniform vec3 u_ambient;
 uniform int u_lightCount;
 uniform vec4 u_lightPos[4];
 uniform vec4 u_lightColor[4];
+#ifdef TEXTURED
 out vec2 v_uv;
+#elif defined(ALPHA_CUTOFF)
 out vec3 v_local;
+#endif
 #ifdef PER_PIXEL
 out vec3 v_worldPos;
 out vec3 v_normal;
-#else
+#elif !defined(BATCHED)
 out vec3 v_light;
 #endif
 
@@ -50,10 +64,20 @@ vec3 Lighting(vec3 p, vec3 n) {
 }
 
 void main() {
+#ifdef BATCHED
+  // Lighting is linear in the colour, so folding the material in here gives what the
+  // fragment stage of the other variants computes from the interpolated light.
+  vec3 n = normalize(a_normal);
+  v_color = vec4(a_color.rgb * Lighting(a_position, n) + a_emission, a_color.a);
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+#else
   vec4 world = u_model * vec4(a_position, 1.0);
   vec3 n = normalize(u_normalMatrix * a_normal);
+#ifdef TEXTURED
   v_uv = a_uv;
+#elif defined(ALPHA_CUTOFF)
   v_local = a_position;
+#endif
 #ifdef PER_PIXEL
   v_worldPos = world.xyz;
   v_normal = n;
@@ -61,6 +85,7 @@ void main() {
   v_light = Lighting(world.xyz, n);
 #endif
   gl_Position = u_mvp * vec4(a_position, 1.0);
+#endif
 }
 )";
 
@@ -70,15 +95,19 @@ precision highp int;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_cutoff;
-uniform int u_textured;
 uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform int u_lightCount;
 uniform vec4 u_lightPos[4];
 uniform vec4 u_lightColor[4];
+#ifdef TEXTURED
 in vec2 v_uv;
+#elif defined(ALPHA_CUTOFF)
 in vec3 v_local;
-#ifdef PER_PIXEL
+#endif
+#ifdef BATCHED
+in vec4 v_color;
+#elif defined(PER_PIXEL)
 in vec3 v_worldPos;
 in vec3 v_normal;
 #else
@@ -107,10 +136,21 @@ vec3 Lighting(vec3 p, vec3 n) {
 #endif
 
 void main() {
-  vec4 tex = u_textured == 1 ? texture(u_texture, v_uv) : vec4(1.0);
+#ifdef BATCHED
+  o_color = v_color;
+#else
+#ifdef TEXTURED
+  vec4 tex = texture(u_texture, v_uv);
+#else
+  vec4 tex = vec4(1.0);
+#endif
 #ifdef ALPHA_CUTOFF
   // The fill value: the texture's alpha, or the angle around local Y from +Z towards +X.
-  float fill = u_textured == 1 ? tex.a : fract(atan(v_local.x, v_local.z) / 6.2831853 + 1.0);
+#ifdef TEXTURED
+  float fill = tex.a;
+#else
+  float fill = fract(atan(v_local.x, v_local.z) / 6.2831853 + 1.0);
+#endif
   if (fill < u_cutoff) discard;
 #endif
 #ifdef PER_PIXEL
@@ -120,12 +160,16 @@ void main() {
 #endif
   vec4 base = u_color * tex;
   o_color = vec4(base.rgb * light + u_emission, base.a);
+#endif
 }
 )";
 
 // Flat quads: UI items (positions in window pixels), 3D text and particles. u_mode: 0 solid
 // colour, 1 colour times an RGBA texture, 2 colour times a coverage texture (text),
 // 3 a soft round particle. u_fill: 0 none, 1 horizontal, 2 vertical, 3 radial.
+// TEXT_ONLY builds the text mode alone, for texts without rounding or fill: most UI
+// pixels are text, and the general program pays for every mode's branch on every pixel
+// on a software GPU. It writes exactly what mode 2 of the general program writes.
 inline constexpr const char* kQuadVertex = R"(#version 300 es
 precision highp float;
 precision highp int;
@@ -154,6 +198,14 @@ uniform float u_fillAmount;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
+#ifdef TEXT_ONLY
+void main() {
+  vec4 c = v_color;
+  c.a *= texture(u_texture, v_uv).r;
+  if (c.a <= 0.0) discard;
+  o_color = c;
+}
+#else
 void main() {
   vec4 c = v_color;
   if (u_mode == 1) {
@@ -182,6 +234,7 @@ void main() {
   if (c.a <= 0.0) discard;
   o_color = c;
 }
+#endif
 )";
 
 }  // namespace engine::shaders

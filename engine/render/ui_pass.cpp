@@ -21,14 +21,6 @@ constexpr int kSolid = 0;
 constexpr int kTextured = 1;
 constexpr int kText = 2;
 
-struct Prepared {
-  int quad = -1;
-  int mode = kSolid;
-  GLuint texture = 0;
-  Vec2 size{0.0F};
-  const UiDrawItem* item = nullptr;
-};
-
 int FillCode(ImageFill fill) {
   switch (fill) {
     case ImageFill::Horizontal: return 1;
@@ -51,18 +43,25 @@ bool UiPass::Init() {
   m_fillAmount = m_program.Uniform("u_fillAmount");
   m_program.Use();
   glUniform1i(m_program.Uniform("u_texture"), 0);
+  if (!m_textProgram.Build("ui text", shaders::kQuadVertex, shaders::kQuadFragment, "#define TEXT_ONLY\n")) return false;
+  m_textMvp = m_textProgram.Uniform("u_mvp");
+  m_textProgram.Use();
+  glUniform1i(m_textProgram.Uniform("u_texture"), 0);
   m_quads = std::make_unique<QuadBatch>();
   return true;
 }
 
-int UiPass::Draw(const DrawQueue& queue, int width, int height, TextureCache& textures, TextCache& texts) {
-  std::vector<const UiDrawList*> lists;
-  for (const UiDrawList& l : queue.canvases) lists.push_back(&l);
+int UiPass::Draw(const std::vector<UiDrawList>& canvases, int width, int height, TextureCache& textures,
+                 TextCache& texts) {
+  std::vector<const UiDrawList*>& lists = m_lists;
+  lists.clear();
+  for (const UiDrawList& l : canvases) lists.push_back(&l);
   std::stable_sort(lists.begin(), lists.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortingOrder < b->sortingOrder; });
 
   // Lay every item out into the batch first, so the quads go to the GPU in one upload.
-  std::vector<Prepared> prepared;
+  std::vector<Prepared>& prepared = m_prepared;
+  prepared.clear();
   m_quads->Clear();
   for (const UiDrawList* list : lists) {
     for (const UiDrawItem& item : list->items) {
@@ -109,9 +108,12 @@ int UiPass::Draw(const DrawQueue& queue, int width, int height, TextureCache& te
   if (prepared.empty()) return 0;
   m_quads->Upload();
 
-  m_program.Use();
   const Mat4 mvp = glm::ortho(0.0F, static_cast<float>(width), 0.0F, static_cast<float>(height), -1.0F, 1.0F);
+  m_textProgram.Use();
+  glUniformMatrix4fv(m_textMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  m_program.Use();
   glUniformMatrix4fv(m_mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  bool textProgram = false;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -133,12 +135,19 @@ int UiPass::Draw(const DrawQueue& queue, int width, int height, TextureCache& te
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
     }
-    glUniform1i(m_mode, p.mode);
-    glUniform2f(m_size, p.size.x, p.size.y);
-    const float radius = p.mode == kText ? 0.0F : std::min(item.cornerRadius, std::min(p.size.x, p.size.y) * 0.5F);
-    glUniform1f(m_radius, radius);
-    glUniform1i(m_fill, p.mode == kText ? 0 : FillCode(item.fill));
-    glUniform1f(m_fillAmount, std::clamp(item.fillAmount, 0.0F, 1.0F));
+    // Texts have neither rounding nor fill, so the text-only program draws them alike.
+    const bool text = p.mode == kText;
+    if (text != textProgram) {
+      textProgram = text;
+      (text ? m_textProgram : m_program).Use();
+    }
+    if (!text) {
+      glUniform1i(m_mode, p.mode);
+      glUniform2f(m_size, p.size.x, p.size.y);
+      glUniform1f(m_radius, std::min(item.cornerRadius, std::min(p.size.x, p.size.y) * 0.5F));
+      glUniform1i(m_fill, FillCode(item.fill));
+      glUniform1f(m_fillAmount, std::clamp(item.fillAmount, 0.0F, 1.0F));
+    }
     if (p.texture) glBindTexture(GL_TEXTURE_2D, p.texture);
     m_quads->Draw(p.quad, 1);
     ++draws;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/draw_queue.h"
 #include "engine/render/gl_program.h"
@@ -22,12 +23,26 @@ class UiPass {
   bool Init();
   /// Draws into the bound frame buffer (viewport already set to the window); returns the
   /// number of draw calls.
-  int Draw(const DrawQueue& queue, int width, int height, TextureCache& textures, TextCache& texts);
+  int Draw(const std::vector<UiDrawList>& canvases, int width, int height, TextureCache& textures, TextCache& texts);
 
  private:
+  struct Prepared {
+    int quad = -1;
+    int mode = 0;
+    unsigned texture = 0;
+    Vec2 size{0.0F};
+    const UiDrawItem* item = nullptr;
+  };
+
   GlProgram m_program;
+  // Texts, the bulk of the UI's pixels, go through a program that does nothing else.
+  GlProgram m_textProgram;
   std::unique_ptr<QuadBatch> m_quads;
   int m_mvp = -1, m_mode = -1, m_size = -1, m_radius = -1, m_fill = -1, m_fillAmount = -1;
+  int m_textMvp = -1;
+  // Kept between frames so that laying out a frame allocates nothing.
+  std::vector<const UiDrawList*> m_lists;
+  std::vector<Prepared> m_prepared;
 };
 
 }  // namespace engine
