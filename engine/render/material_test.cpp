@@ -76,7 +76,7 @@ TEST(MeshRenderer, WorldBoundsFollowTheTransform) {
   r->mesh.size = {2, 1, 1};
   o->transform().SetPosition({0, 0, 5});
   o->transform().SetEulerAngles({0, 90, 0});
-  const Bounds b = r->bounds();
+  const MeshBounds b = r->bounds();
   EXPECT_NEAR(b.min.z, 4.0F, 1e-4F);
   EXPECT_NEAR(b.max.z, 6.0F, 1e-4F);
   EXPECT_NEAR(b.max.x, 0.5F, 1e-4F);

@@ -4,18 +4,18 @@ namespace engine {
 
 DEFUSE_COMPONENT_TYPE(MeshRenderer)
 
-const Bounds& MeshRenderer::localBounds() const {
+const MeshBounds& MeshRenderer::localBounds() const {
   if (!m_boundsValid || !(m_boundsFor == mesh)) {
     const MeshData data = mesh.Generate();
-    m_localBounds = Bounds{data.boundsMin, data.boundsMax};
+    m_localBounds = MeshBounds{data.boundsMin, data.boundsMax};
     m_boundsFor = mesh;
     m_boundsValid = true;
   }
   return m_localBounds;
 }
 
-Bounds MeshRenderer::bounds() const {
-  const Bounds& local = localBounds();
+MeshBounds MeshRenderer::bounds() const {
+  const MeshBounds& local = localBounds();
   const Mat4& m = transform().localToWorldMatrix();
   // Transforming the centre and summing the absolute axis extents gives the tight box
   // around the rotated local box without visiting its eight corners.
@@ -23,7 +23,7 @@ Bounds MeshRenderer::bounds() const {
   const Vec3 half = local.size() * 0.5F;
   Vec3 extent{0.0F};
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(m[axis])) * half[axis];
-  return Bounds{centre - extent, centre + extent};
+  return MeshBounds{centre - extent, centre + extent};
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 /// World-space axis-aligned bounds.
-struct Bounds {
+struct MeshBounds {
   Vec3 min{0.0F};
   Vec3 max{0.0F};
   [[nodiscard]] Vec3 center() const { return (min + max) * 0.5F; }
@@ -31,13 +31,13 @@ class MeshRenderer : public Component {
   }
 
   /// The mesh's bounds in local space (recomputed when the mesh description changes).
-  [[nodiscard]] const Bounds& localBounds() const;
+  [[nodiscard]] const MeshBounds& localBounds() const;
   /// The local bounds carried into world space (enclosing the rotated box).
-  [[nodiscard]] Bounds bounds() const;
+  [[nodiscard]] MeshBounds bounds() const;
 
  private:
   mutable PrimitiveMesh m_boundsFor{};
-  mutable Bounds m_localBounds{};
+  mutable MeshBounds m_localBounds{};
   mutable bool m_boundsValid = false;
 };
 

@@ -599,7 +599,7 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
     for (MeshRenderer* r : renderers) {
       if (!(camera->cullingMask & (1u << (static_cast<unsigned>(r->object().layer()) & 31u)))) continue;
       const Mat4& model = r->transform().localToWorldMatrix();
-      const Bounds& local = r->localBounds();
+      const MeshBounds& local = r->localBounds();
       const Vec3 centre = Vec3(model * Vec4(local.center(), 1.0F));
       const float maxScale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
       const float radius = glm::length(local.size()) * 0.5F * maxScale;

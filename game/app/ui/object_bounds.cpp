@@ -2,11 +2,11 @@
 
 namespace game {
 
-std::optional<engine::Bounds> ObjectBounds::Of(const engine::Object& object) {
-  std::optional<engine::Bounds> total;
+std::optional<engine::MeshBounds> ObjectBounds::Of(const engine::Object& object) {
+  std::optional<engine::MeshBounds> total;
   for (const engine::MeshRenderer* renderer : object.GetComponentsInChildren<engine::MeshRenderer>()) {
     if (!renderer->enabled()) continue;
-    const engine::Bounds b = renderer->bounds();
+    const engine::MeshBounds b = renderer->bounds();
     if (b.size() == engine::Vec3(0.0F)) continue;
     if (!total) {
       total = b;

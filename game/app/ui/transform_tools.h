@@ -18,7 +18,7 @@ class TransformTools {
   /// The scale that fits a model with `objectBounds` inside `borderBounds`: the smallest of
   /// |border size / object size| over the three axes. An axis on which the model has no
   /// extent imposes no limit.
-  static float Calculate3DObjectScale(const engine::Bounds& objectBounds, const engine::Bounds& borderBounds);
+  static float Calculate3DObjectScale(const engine::MeshBounds& objectBounds, const engine::MeshBounds& borderBounds);
 };
 
 }  // namespace game

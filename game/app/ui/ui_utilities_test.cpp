@@ -71,7 +71,7 @@ TEST(TransformToolsTest, RemoveAllChildrenDeactivatesAtOnceAndDestroysAtTheEndOf
 }
 
 TEST(TransformToolsTest, ObjectScaleIsTheTightestAxis) {
-  auto box = [](engine::Vec3 size) { return engine::Bounds{engine::Vec3(0.0F), size}; };
+  auto box = [](engine::Vec3 size) { return engine::MeshBounds{engine::Vec3(0.0F), size}; };
   struct Case {
     engine::Vec3 object, border;
     float scale;
