@@ -47,8 +47,8 @@ void BuildScene(World& world) {
   bodyRenderer->mesh.size = {5.5F, 9.0F, 1.0F};
   bodyRenderer->material.color = Color(0.3F, 0.3F, 0.32F, 1);
 
-  const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere,
-                                  PrimitiveType::RoundedBox, PrimitiveType::Torus, PrimitiveType::Capsule};
+  const PrimitiveType shapes[] = {PrimitiveType::Box,        PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                                  PrimitiveType::RoundedBox, PrimitiveType::Torus,    PrimitiveType::Capsule};
   for (int i = 0; i < 299; ++i) {
     Object* o = world.CreateObject("part");
     const int col = i % 13;
@@ -63,7 +63,8 @@ void BuildScene(World& world) {
     r->mesh.minorRadius = 0.04F;
     r->mesh.cornerRadius = 0.04F;
     r->mesh.segments = 16;
-    r->material.color = Color(0.3F + static_cast<float>(i % 5) * 0.15F, 0.4F, 0.8F - static_cast<float>(i % 4) * 0.15F, 1);
+    r->material.color =
+        Color(0.3F + static_cast<float>(i % 5) * 0.15F, 0.4F, 0.8F - static_cast<float>(i % 4) * 0.15F, 1);
   }
 }
 

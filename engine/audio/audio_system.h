@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +65,7 @@ class AudioSystem : public WorldSystem {
   [[nodiscard]] const AudioClip* GetClip(const std::string& name) const;
   /// Adds a clip, replacing one of the same name.
   void AddClip(AudioClip clip);
-  
+
   [[nodiscard]] std::vector<std::string> ClipNames() const;
 
   // ---- output ----------------------------------------------------------------------------
@@ -127,7 +127,7 @@ class AudioSystem : public WorldSystem {
   int m_deviceRate = 0;
   int m_deviceChannels = 0;
   std::vector<bool> m_channelBusy;
-  std::vector<std::unique_ptr<AudioClip>> m_clips;  // stable addresses for voices
+  std::vector<std::unique_ptr<AudioClip>> m_clips;        // stable addresses for voices
   mutable std::future<std::vector<AudioClip>> m_builtIn;  // synthesised in the background
   std::map<std::pair<std::string, int>, std::vector<uint8_t>> m_buffers;
   std::vector<std::unique_ptr<Voice>> m_voices;

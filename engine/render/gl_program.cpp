@@ -26,8 +26,8 @@ unsigned Compile(GLenum stage, std::string_view name, std::string_view source, s
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> info(static_cast<size_t>(length > 0 ? length : 1), '\0');
     glGetShaderInfoLog(shader, static_cast<GLsizei>(info.size()), nullptr, info.data());
-    log::Error("Renderer: {0} {1} shader does not compile: {2}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-               info.data());
+    log::Error("Renderer: {0} {1} shader does not compile: {2}", name,
+               stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info.data());
     glDeleteShader(shader);
     return 0;
   }
@@ -68,7 +68,9 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
   return true;
 }
 
-void GlProgram::Use() const { glUseProgram(m_program); }
+void GlProgram::Use() const {
+  glUseProgram(m_program);
+}
 
 int GlProgram::Uniform(const char* name) {
   auto it = m_uniforms.find(name);

@@ -47,7 +47,9 @@ const std::string& Material::PropertyName(int id) {
   return ids.names[static_cast<size_t>(id)];
 }
 
-void Material::SetFloat(std::string_view name, float value) { floats[std::string(name)] = value; }
+void Material::SetFloat(std::string_view name, float value) {
+  floats[std::string(name)] = value;
+}
 
 float Material::GetFloat(std::string_view name) const {
   const float* v = Lookup(floats, name);
@@ -87,10 +89,11 @@ Vec4 Material::GetVector(std::string_view name) const {
 }
 
 bool Material::HasProperty(std::string_view name) const {
-  return name == kColor || name == kEmission || Lookup(floats, name) || Lookup(colors, name) ||
-         Lookup(vectors, name);
+  return name == kColor || name == kEmission || Lookup(floats, name) || Lookup(colors, name) || Lookup(vectors, name);
 }
 
-float Material::cutoff() const { return GetFloat(kCutoff); }
+float Material::cutoff() const {
+  return GetFloat(kCutoff);
+}
 
 }  // namespace engine

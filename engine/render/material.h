@@ -39,8 +39,8 @@ struct Material {
   template <typename T>
   static void DescribeFields(T& t) {
     t("color", &Material::color)("texture", &Material::texture)("transparent", &Material::transparent)(
-        "emission", &Material::emission)("floats", &Material::floats)("colors", &Material::colors)(
-        "vectors", &Material::vectors);
+        "emission", &Material::emission)("floats", &Material::floats)("colors", &Material::colors)("vectors",
+                                                                                                   &Material::vectors);
   }
 
   /// A stable number for a property name, for code that looks properties up often.

@@ -67,7 +67,9 @@ constexpr Face kFaces[6] = {
     {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
-float AxisOf(Vec3 axis, Vec3 values) { return std::abs(glm::dot(axis, values)); }
+float AxisOf(Vec3 axis, Vec3 values) {
+  return std::abs(glm::dot(axis, values));
+}
 
 void BuildBox(Builder& b, Vec3 half) {
   for (const Face& f : kFaces) {
@@ -118,7 +120,9 @@ void BuildRoundedBox(Builder& b, Vec3 half, float radius, int segments) {
   }
 }
 
-Vec3 Around(float angle) { return {std::sin(angle), 0.0F, std::cos(angle)}; }
+Vec3 Around(float angle) {
+  return {std::sin(angle), 0.0F, std::cos(angle)};
+}
 
 void BuildCap(Builder& b, float y, float radius, int segments, float normalY) {
   const uint32_t centre = b.Add({0, y, 0}, {0, normalY, 0}, {0.5F, 0.5F});
@@ -127,7 +131,8 @@ void BuildCap(Builder& b, float y, float radius, int segments, float normalY) {
     const Vec3 d = Around(2.0F * kPi * static_cast<float>(i) / static_cast<float>(segments));
     b.Add(d * radius + Vec3(0, y, 0), {0, normalY, 0}, {0.5F + d.x * 0.5F, 0.5F + d.z * 0.5F});
   }
-  for (int i = 0; i < segments; ++i) b.Tri(centre, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i) + 1);
+  for (int i = 0; i < segments; ++i)
+    b.Tri(centre, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i) + 1);
 }
 
 void BuildCylinder(Builder& b, float radius, float height, int segments) {
@@ -154,7 +159,8 @@ void BuildRevolution(Builder& b, const std::vector<std::pair<float, float>>& row
     for (int i = 0; i <= segments; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(segments);
       const Vec3 d = Around(2.0F * kPi * t) * std::sin(phi) + Vec3(0, std::cos(phi), 0);
-      b.Add(d * radius + Vec3(0, offset, 0), d, {t, 1.0F - static_cast<float>(j) / static_cast<float>(rows.size() - 1)});
+      b.Add(d * radius + Vec3(0, offset, 0), d,
+            {t, 1.0F - static_cast<float>(j) / static_cast<float>(rows.size() - 1)});
     }
   }
   b.Grid(first, static_cast<int>(rows.size()), segments + 1);
@@ -172,7 +178,8 @@ void BuildCapsule(Builder& b, float radius, float height, int segments) {
   const float straight = height * 0.5F - r;
   const int steps = std::max(2, segments / 4);
   std::vector<std::pair<float, float>> rows;
-  for (int j = 0; j <= steps; ++j) rows.emplace_back(0.5F * kPi * static_cast<float>(j) / static_cast<float>(steps), straight);
+  for (int j = 0; j <= steps; ++j)
+    rows.emplace_back(0.5F * kPi * static_cast<float>(j) / static_cast<float>(steps), straight);
   for (int j = 0; j <= steps; ++j) {
     rows.emplace_back(0.5F * kPi + 0.5F * kPi * static_cast<float>(j) / static_cast<float>(steps), -straight);
   }
@@ -238,8 +245,12 @@ PrimitiveMesh PrimitiveMesh::WithDetailFor(float pixelsPerUnit) const {
     case PrimitiveType::Sphere:
     case PrimitiveType::Cylinder:
     case PrimitiveType::Capsule:
-    case PrimitiveType::Cone: curve = radius; break;
-    case PrimitiveType::Torus: curve = radius + minorRadius; break;
+    case PrimitiveType::Cone:
+      curve = radius;
+      break;
+    case PrimitiveType::Torus:
+      curve = radius + minorRadius;
+      break;
     // A rounded box spends segments / 8 steps on each quarter circle of its edges.
     case PrimitiveType::RoundedBox:
       curve = cornerRadius;
@@ -247,7 +258,8 @@ PrimitiveMesh PrimitiveMesh::WithDetailFor(float pixelsPerUnit) const {
       break;
     case PrimitiveType::Box:
     case PrimitiveType::Plane:
-    case PrimitiveType::Quad: return *this;
+    case PrimitiveType::Quad:
+      return *this;
   }
   if (!(pixelsPerUnit > 0.0F) || !std::isfinite(pixelsPerUnit)) return *this;
   const int needed = std::max(8, (SegmentsFor(std::max(curve, 0.0F) * pixelsPerUnit) * perCircle + 3) / 4 * 4);
@@ -264,13 +276,27 @@ MeshData PrimitiveMesh::Generate() const {
   const float r = std::max(radius, 0.0F);
   const float h = std::max(height, 0.0F);
   switch (type) {
-    case PrimitiveType::Box: BuildBox(b, half); break;
-    case PrimitiveType::RoundedBox: BuildRoundedBox(b, half, cornerRadius, seg); break;
-    case PrimitiveType::Cylinder: BuildCylinder(b, r, h, seg); break;
-    case PrimitiveType::Sphere: BuildSphere(b, r, seg); break;
-    case PrimitiveType::Capsule: BuildCapsule(b, r, h, seg); break;
-    case PrimitiveType::Torus: BuildTorus(b, r, std::max(minorRadius, 0.0F), seg); break;
-    case PrimitiveType::Cone: BuildCone(b, r, h, seg); break;
+    case PrimitiveType::Box:
+      BuildBox(b, half);
+      break;
+    case PrimitiveType::RoundedBox:
+      BuildRoundedBox(b, half, cornerRadius, seg);
+      break;
+    case PrimitiveType::Cylinder:
+      BuildCylinder(b, r, h, seg);
+      break;
+    case PrimitiveType::Sphere:
+      BuildSphere(b, r, seg);
+      break;
+    case PrimitiveType::Capsule:
+      BuildCapsule(b, r, h, seg);
+      break;
+    case PrimitiveType::Torus:
+      BuildTorus(b, r, std::max(minorRadius, 0.0F), seg);
+      break;
+    case PrimitiveType::Cone:
+      BuildCone(b, r, h, seg);
+      break;
     // The plane's texture reads upright seen from above with +Z up the picture; the quad's
     // reads upright from a camera looking along +Z.
     case PrimitiveType::Plane:

@@ -76,11 +76,16 @@ PrimitiveMesh Rounded() {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitiveMeshTest,
     ::testing::Values(
-        ShapeCase{"Box", With(Shape(PrimitiveType::Box), {2, 1, 0.5F}, 0.5F, 1.0F), {-1, -0.5F, -0.25F}, {1, 0.5F, 0.25F}},
+        ShapeCase{
+            "Box", With(Shape(PrimitiveType::Box), {2, 1, 0.5F}, 0.5F, 1.0F), {-1, -0.5F, -0.25F}, {1, 0.5F, 0.25F}},
         ShapeCase{"RoundedBox", Rounded(), {-1, -0.5F, -0.25F}, {1, 0.5F, 0.25F}},
-        ShapeCase{"Cylinder", With(Shape(PrimitiveType::Cylinder), Vec3(1), 0.5F, 2.0F), {-0.5F, -1, -0.5F}, {0.5F, 1, 0.5F}},
+        ShapeCase{
+            "Cylinder", With(Shape(PrimitiveType::Cylinder), Vec3(1), 0.5F, 2.0F), {-0.5F, -1, -0.5F}, {0.5F, 1, 0.5F}},
         ShapeCase{"Sphere", With(Shape(PrimitiveType::Sphere), Vec3(1), 0.75F, 1.0F), Vec3(-0.75F), Vec3(0.75F)},
-        ShapeCase{"Capsule", With(Shape(PrimitiveType::Capsule), Vec3(1), 0.5F, 3.0F), {-0.5F, -1.5F, -0.5F}, {0.5F, 1.5F, 0.5F}},
+        ShapeCase{"Capsule",
+                  With(Shape(PrimitiveType::Capsule), Vec3(1), 0.5F, 3.0F),
+                  {-0.5F, -1.5F, -0.5F},
+                  {0.5F, 1.5F, 0.5F}},
         ShapeCase{"Plane", With(Shape(PrimitiveType::Plane), {4, 1, 2}, 0.5F, 1.0F), {-2, 0, -1}, {2, 0, 1}},
         ShapeCase{"Quad", With(Shape(PrimitiveType::Quad), {1, 3, 1}, 0.5F, 1.0F), {-0.5F, -1.5F, 0}, {0.5F, 1.5F, 0}},
         ShapeCase{"Torus", Torus(), {-1.25F, -0.25F, -1.25F}, {1.25F, 0.25F, 1.25F}},

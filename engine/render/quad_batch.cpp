@@ -33,9 +33,8 @@ QuadBatch::~QuadBatch() {
 int QuadBatch::Add(const Vec3 corners[4], Color color) {
   static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i) {
-    m_vertices.push_back(Vertex{{corners[i].x, corners[i].y, corners[i].z},
-                                {kUv[i][0], kUv[i][1]},
-                                {color.r, color.g, color.b, color.a}});
+    m_vertices.push_back(Vertex{
+        {corners[i].x, corners[i].y, corners[i].z}, {kUv[i][0], kUv[i][1]}, {color.r, color.g, color.b, color.a}});
   }
   return count() - 1;
 }

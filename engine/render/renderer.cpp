@@ -495,7 +495,9 @@ void Renderer::SetContentDirectory(const std::string& dir) {
   if (m_impl) m_impl->textures.SetContentDirectory(dir);
 }
 
-void Renderer::SetRenderScale(float scale) { m_options.renderScale = std::clamp(scale, 0.1F, 1.0F); }
+void Renderer::SetRenderScale(float scale) {
+  m_options.renderScale = std::clamp(scale, 0.1F, 1.0F);
+}
 
 Vec2 Renderer::MeasureText(const std::string& text, float fontSize, bool bold) {
   return m_impl->texts.Measure(text, static_cast<int>(std::lround(fontSize)), bold);
@@ -601,7 +603,8 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
       const Mat4& model = r->transform().localToWorldMatrix();
       const MeshBounds& local = r->localBounds();
       const Vec3 centre = Vec3(model * Vec4(local.center(), 1.0F));
-      const float maxScale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+      const float maxScale =
+          std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
       const float radius = glm::length(local.size()) * 0.5F * maxScale;
       if (!frustum.Intersects(centre, radius)) continue;
       const float depth = glm::dot(centre - camPos, camFwd);
@@ -636,7 +639,8 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
           particleOrder.emplace_back(glm::dot(p.position - camPos, camFwd), &p);
         }
       }
-      std::sort(particleOrder.begin(), particleOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      std::sort(particleOrder.begin(), particleOrder.end(),
+                [](const auto& a, const auto& b) { return a.first > b.first; });
       const Vec3 right = camera->transform().right();
       const Vec3 up = camera->transform().up();
       for (const auto& [d, p] : particleOrder) {

@@ -89,7 +89,8 @@ TEST_F(RendererTest, ScreenshotBeforeAnyFrameFailsAndScreenMatchesTheWindow) {
 TEST_F(RendererTest, ClearsToTheCameraBackground) {
   camera->backgroundColor = Color(0.2F, 0.4F, 0.6F, 1);
   const auto pic = Render();
-  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {60, 100}}) ExpectColor(pic->At(x, y), {51, 102, 153}, 1);
+  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {60, 100}})
+    ExpectColor(pic->At(x, y), {51, 102, 153}, 1);
 }
 
 TEST_F(RendererTest, BoxInFrontShowsAtTheCentreAndIsLitByLights) {
@@ -223,10 +224,10 @@ TEST_F(RendererTest, UiQuadsFillTheirRectangleWithFillsAndRoundCorners) {
   // The quad spans x 20..100, y 40..160.
   const Case cases[] = {
       {ImageFill::None, 1, 0, {21, 41}, {18, 100}},
-      {ImageFill::None, 1, 20, {60, 100}, {21, 41}},            // the corner is cut away
-      {ImageFill::Horizontal, 0.5F, 0, {30, 100}, {90, 100}},   // filled from the left
-      {ImageFill::Vertical, 0.25F, 0, {60, 50}, {60, 120}},     // filled from the bottom
-      {ImageFill::Radial360, 0.25F, 0, {30, 60}, {90, 60}},     // from the bottom, clockwise
+      {ImageFill::None, 1, 20, {60, 100}, {21, 41}},           // the corner is cut away
+      {ImageFill::Horizontal, 0.5F, 0, {30, 100}, {90, 100}},  // filled from the left
+      {ImageFill::Vertical, 0.25F, 0, {60, 50}, {60, 120}},    // filled from the bottom
+      {ImageFill::Radial360, 0.25F, 0, {30, 60}, {90, 60}},    // from the bottom, clockwise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fill));

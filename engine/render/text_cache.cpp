@@ -16,7 +16,9 @@ namespace {
 // Text not drawn for this many frames loses its texture.
 constexpr uint64_t kKeepFrames = 180;
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
+int Column(TextAnchor a) {
+  return static_cast<int>(a) % 3;
+}
 }  // namespace
 
 bool TextCache::Init(std::string regularFont, std::string boldFont) {
@@ -57,7 +59,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return font;
 }
 
-const GlTexture& TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment) {
+const GlTexture& TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                TextAnchor alignment) {
   static const GlTexture kEmpty;
   if (text.empty()) return kEmpty;
   const int column = wrapWidth > 0 ? Column(alignment) : 0;
@@ -76,11 +79,11 @@ const GlTexture& TextCache::Get(const std::string& text, int pixelSize, bool bol
   entry.lastUsed = m_frame;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return entry.texture;
-  TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+  TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                 : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                               : TTF_WRAPPED_ALIGN_RIGHT);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(wrapWidth, 0)));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrapWidth, 0)));
   if (!surface) {
     log::Warning("Renderer: cannot draw text \"{0}\" ({1})", text, TTF_GetError());
     return entry.texture;

@@ -10,7 +10,17 @@ namespace engine {
 /// Which point of a 3D text block sits at its object's origin. The members mirror
 /// TextAnchor one for one (the renderer converts by value); a separate type keeps the
 /// content names of this field independent of the UI's.
-enum class TextMeshAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextMeshAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 /// Text standing in the world, drawn as a flat, unlit, alpha-blended quad in its object's
 /// local XY plane: lines run along local +X with local +Y up, and it is seen the right way
@@ -42,8 +52,9 @@ static_assert(static_cast<int>(TextMeshAnchor::MiddleCenter) == static_cast<int>
 
 }  // namespace engine
 
-DEFUSE_ENUM_NAMES(engine::TextMeshAnchor, {"UpperLeft", engine::TextMeshAnchor::UpperLeft},
-                  {"UpperCenter", engine::TextMeshAnchor::UpperCenter}, {"UpperRight", engine::TextMeshAnchor::UpperRight},
-                  {"MiddleLeft", engine::TextMeshAnchor::MiddleLeft}, {"MiddleCenter", engine::TextMeshAnchor::MiddleCenter},
-                  {"MiddleRight", engine::TextMeshAnchor::MiddleRight}, {"LowerLeft", engine::TextMeshAnchor::LowerLeft},
-                  {"LowerCenter", engine::TextMeshAnchor::LowerCenter}, {"LowerRight", engine::TextMeshAnchor::LowerRight});
+DEFUSE_ENUM_NAMES(
+    engine::TextMeshAnchor, {"UpperLeft", engine::TextMeshAnchor::UpperLeft},
+    {"UpperCenter", engine::TextMeshAnchor::UpperCenter}, {"UpperRight", engine::TextMeshAnchor::UpperRight},
+    {"MiddleLeft", engine::TextMeshAnchor::MiddleLeft}, {"MiddleCenter", engine::TextMeshAnchor::MiddleCenter},
+    {"MiddleRight", engine::TextMeshAnchor::MiddleRight}, {"LowerLeft", engine::TextMeshAnchor::LowerLeft},
+    {"LowerCenter", engine::TextMeshAnchor::LowerCenter}, {"LowerRight", engine::TextMeshAnchor::LowerRight});

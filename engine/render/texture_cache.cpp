@@ -42,7 +42,8 @@ const GlTexture& TextureCache::Get(const std::string& resourcePath) {
   const auto* src = static_cast<const unsigned char*>(rgba->pixels);
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
+    std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row],
+                src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
   }
   SDL_FreeSurface(rgba);
 

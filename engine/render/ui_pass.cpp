@@ -23,10 +23,14 @@ constexpr int kText = 2;
 
 int FillCode(ImageFill fill) {
   switch (fill) {
-    case ImageFill::Horizontal: return 1;
-    case ImageFill::Vertical: return 2;
-    case ImageFill::Radial360: return 3;
-    case ImageFill::None: break;
+    case ImageFill::Horizontal:
+      return 1;
+    case ImageFill::Vertical:
+      return 2;
+    case ImageFill::Radial360:
+      return 3;
+    case ImageFill::None:
+      break;
   }
   return 0;
 }
@@ -43,7 +47,8 @@ bool UiPass::Init() {
   m_fillAmount = m_program.Uniform("u_fillAmount");
   m_program.Use();
   glUniform1i(m_program.Uniform("u_texture"), 0);
-  if (!m_textProgram.Build("ui text", shaders::kQuadVertex, shaders::kQuadFragment, "#define TEXT_ONLY\n")) return false;
+  if (!m_textProgram.Build("ui text", shaders::kQuadVertex, shaders::kQuadFragment, "#define TEXT_ONLY\n"))
+    return false;
   m_textMvp = m_textProgram.Uniform("u_mvp");
   m_textProgram.Use();
   glUniform1i(m_textProgram.Uniform("u_texture"), 0);
@@ -88,7 +93,8 @@ int UiPass::Draw(const std::vector<UiDrawList>& canvases, int width, int height,
         const Vec2 u = along / w;
         const Vec2 v = upward / h;
         const Vec2 c0 = origin + u * x + v * y;
-        const Vec3 corners[4] = {Vec3(c0, 0), Vec3(c0 + u * tw, 0), Vec3(c0 + u * tw + v * th, 0), Vec3(c0 + v * th, 0)};
+        const Vec3 corners[4] = {Vec3(c0, 0), Vec3(c0 + u * tw, 0), Vec3(c0 + u * tw + v * th, 0),
+                                 Vec3(c0 + v * th, 0)};
         p.quad = m_quads->Add(corners, item.color);
         p.mode = kText;
         p.texture = tex.id;

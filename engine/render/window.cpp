@@ -69,9 +69,13 @@ int Window::drawableHeight() const {
   return h;
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
+void Window::MakeCurrent() {
+  SDL_GL_MakeCurrent(m_window, m_context);
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(m_window); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(m_window);
+}
 
 void Window::UpdateScreen(World& world) const {
   Screen& screen = world.screen();
@@ -90,7 +94,7 @@ int Window::FingerId(int64_t sdlFinger, bool release) {
   if (it != m_fingers.end()) {
     id = it->second;
   } else {
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
       taken = false;
       for (const auto& [key, used] : m_fingers) taken = taken || used == id;
       if (taken) ++id;
@@ -112,13 +116,17 @@ bool Window::PollEvents(World& world) {
   const float sy = winH > 0 ? ph / static_cast<float>(winH) : 1.0F;
   // Window points (top-left origin) to drawable pixels (lower-left origin).
   auto toScreen = [&](int x, int y) { return Vec2(static_cast<float>(x) * sx, ph - static_cast<float>(y) * sy); };
-  auto button = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+  auto button = [](Uint8 b) {
+    return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+  };
 
   bool keepRunning = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: keepRunning = false; break;
+      case SDL_QUIT:
+        keepRunning = false;
+        break;
       // Touches arrive as finger events; the mouse events SDL synthesises from them would
       // count every touch twice.
       case SDL_MOUSEMOTION:
@@ -131,29 +139,45 @@ bool Window::PollEvents(World& world) {
                                  toScreen(e.button.x, e.button.y));
         }
         break;
-      case SDL_MOUSEWHEEL: input.QueueScroll(static_cast<float>(e.wheel.y)); break;
+      case SDL_MOUSEWHEEL:
+        input.QueueScroll(static_cast<float>(e.wheel.y));
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         // Finger positions are normalised to the window with a top-left origin.
         const Vec2 p{e.tfinger.x * pw, (1.0F - e.tfinger.y) * ph};
         const bool up = e.type == SDL_FINGERUP;
-        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : up ? TouchPhase::Ended : TouchPhase::Moved;
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : up                     ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
         input.QueueTouch(FingerId(e.tfinger.fingerId, up), phase, p);
         break;
       }
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST: world.SetApplicationPaused(true); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: world.SetApplicationPaused(false); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            world.SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world.SetApplicationPaused(false);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED: UpdateScreen(world); break;
-          default: break;
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreen(world);
+            break;
+          default:
+            break;
         }
         break;
-      case SDL_APP_WILLENTERBACKGROUND: world.SetApplicationPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: world.SetApplicationPaused(false); break;
-      default: break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        world.SetApplicationPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        world.SetApplicationPaused(false);
+        break;
+      default:
+        break;
     }
   }
   return keepRunning;

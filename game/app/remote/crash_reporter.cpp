@@ -19,8 +19,8 @@ bool CrashReporter::ReportNonFatal(const std::string& message, const std::string
   const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   const auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-  const nlohmann::json line = {{"time", fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", now)}, {"message", message},
-                               {"context", context}};
+  const nlohmann::json line = {
+      {"time", fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", now)}, {"message", message}, {"context", context}};
   std::ofstream out(m_path, std::ios::app | std::ios::binary);
   out << line.dump() << '\n';
   out.flush();

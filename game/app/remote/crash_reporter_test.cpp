@@ -1,8 +1,8 @@
 #include "game/app/remote/crash_reporter.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +26,8 @@ TEST(CrashReporterTest, EachReportIsOneJsonLineAppendedToTheDataDirectoryFile) {
   EXPECT_EQ(lines[0]["message"], "first \"quoted\"\nline");
   EXPECT_EQ(lines[0]["context"], "remote_config");
   EXPECT_EQ(lines[1]["message"], "second");
-  EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z)")));
+  EXPECT_TRUE(
+      std::regex_match(lines[0]["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z)")));
   std::filesystem::remove_all(dir.parent_path());
 }
 

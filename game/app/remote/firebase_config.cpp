@@ -26,7 +26,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -160,7 +162,7 @@ FirebaseConfig::FieldBuilder<std::string> FirebaseConfig::RemoteStringField(std:
 }
 
 FirebaseConfig::FieldBuilder<std::vector<int>> FirebaseConfig::RemoteIntListField(std::string key,
-                                                                                   std::vector<int>& field) {
+                                                                                  std::vector<int>& field) {
   return Declare<std::vector<int>>(std::move(key), RemoteFieldKind::IntList, field, &ParseIntList,
                                    [](const std::vector<int>& v) { return engine::Json(v).dump(); });
 }

@@ -127,8 +127,8 @@ class FirebaseConfig {
   static std::string ParseDocument(std::string_view text, engine::Json& out);
 
   template <typename V>
-  FieldBuilder<V> Declare(std::string key, RemoteFieldKind kind, V& field,
-                          std::string (*parse)(std::string_view, V&), std::function<std::string(const V&)> write) {
+  FieldBuilder<V> Declare(std::string key, RemoteFieldKind kind, V& field, std::string (*parse)(std::string_view, V&),
+                          std::function<std::string(const V&)> write) {
     auto check = std::make_shared<std::function<std::string(const V&)>>();
     RemoteField f;
     f.key = std::move(key);

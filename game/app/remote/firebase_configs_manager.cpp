@@ -36,7 +36,8 @@ std::vector<FirebaseConfig*> FirebaseConfigsManager::Configs() const {
 
 FirebaseConfig* FirebaseConfigsManager::Find(const std::string& path) const {
   const auto it = std::find(m_configsPathes.begin(), m_configsPathes.end(), path);
-  return it == m_configsPathes.end() ? nullptr : m_firebaseConfigs[static_cast<size_t>(it - m_configsPathes.begin())].get();
+  return it == m_configsPathes.end() ? nullptr
+                                     : m_firebaseConfigs[static_cast<size_t>(it - m_configsPathes.begin())].get();
 }
 
 }  // namespace game

@@ -22,7 +22,9 @@ FirebaseManager* g_instance = nullptr;
 
 DEFUSE_COMPONENT_TYPE(FirebaseManager)
 
-FirebaseManager* FirebaseManager::Instance() { return g_instance; }
+FirebaseManager* FirebaseManager::Instance() {
+  return g_instance;
+}
 
 void FirebaseManager::Inject(engine::Container& container) {
   m_firebaseConfigManagers = container.TryResolve<FirebaseConfigsManager>();
@@ -32,7 +34,9 @@ void FirebaseManager::Inject(engine::Container& container) {
   m_crashReporter = container.TryResolve<CrashReporter>();
 }
 
-void FirebaseManager::Awake() { g_instance = this; }
+void FirebaseManager::Awake() {
+  g_instance = this;
+}
 
 void FirebaseManager::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
@@ -68,7 +72,9 @@ std::string FirebaseManager::GetConfig(const std::string& key) const {
   return m_service ? m_service->GetValue(key) : std::string();
 }
 
-std::string FirebaseManager::GroupID() const { return IsReady() ? GetConfig(kGroupIdKey) : std::string(); }
+std::string FirebaseManager::GroupID() const {
+  return IsReady() ? GetConfig(kGroupIdKey) : std::string();
+}
 
 void FirebaseManager::SetDefaultValue(const std::string& key, const std::string& value) {
   m_defaultConfigs[key] = value;
@@ -94,9 +100,10 @@ void FirebaseManager::LoadDefaults() {
   }
   for (const auto& [key, value] : doc.items()) {
     if (!value.is_string()) {
-      engine::log::Error("The stored \"{0}\" is unreadable (the value of \"{1}\" is not a string); starting with no "
-                         "fallback values",
-                         kDefaultsKey, key);
+      engine::log::Error(
+          "The stored \"{0}\" is unreadable (the value of \"{1}\" is not a string); starting with no "
+          "fallback values",
+          kDefaultsKey, key);
       m_defaultConfigs.clear();
       return;
     }

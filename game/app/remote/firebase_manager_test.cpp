@@ -38,9 +38,8 @@ class FakeService : public IRemoteConfigService {
 };
 
 std::map<std::string, std::string> GoodValues() {
-  return {{"t_flag", "True"},       {"t_count", "8"},
-          {"t_rate", "2.5"},        {"t_name", "\"remote\""},
-          {"t_rewards", "[7, 8]"},  {"t_bonus", R"({"duration": 15, "multiplier": 1.2})"},
+  return {{"t_flag", "True"},       {"t_count", "8"},        {"t_rate", "2.5"},
+          {"t_name", "\"remote\""}, {"t_rewards", "[7, 8]"}, {"t_bonus", R"({"duration": 15, "multiplier": 1.2})"},
           {"t_mode", "Hard"},       {"group_id", "B"}};
 }
 
@@ -90,10 +89,10 @@ TEST_F(FirebaseManagerTest, RefusedValuesFallBackToTheLastAppliedOnesAndAreRepor
   w.prefs->SetString(FirebaseManager::kDefaultsKey,
                      R"({"t_count": "5", "t_rewards": "[1,2,3]", "t_bonus": "{\"duration\":9,\"multiplier\":2.0}"})");
   service.values = GoodValues();
-  service.values["t_count"] = "0";       // parses, means nothing
-  service.values["t_rewards"] = "[]";    // parses, empty
-  service.values["t_bonus"] = "";        // blank
-  service.values["t_mode"] = "hard";     // wrong case, no fallback recorded
+  service.values["t_count"] = "0";     // parses, means nothing
+  service.values["t_rewards"] = "[]";  // parses, empty
+  service.values["t_bonus"] = "";      // blank
+  service.values["t_mode"] = "hard";   // wrong case, no fallback recorded
   engine::testing::LogCapture log(engine::log::Level::Info);
   FirebaseManager* m = w.StartManager();
   m->UpdateConfigs(false);
@@ -201,10 +200,10 @@ TEST_F(FirebaseManagerTest, LevelConfigurationValuesThatMeanNothingUsableFallBac
     const char* key;
     const char* text;
   };
-  for (const Case& c : {Case{"config_levels", "[]"}, Case{"config_levels", R"([{"level_number": 1, "sub_levels": []}])"},
-                        Case{"config_sublevels_timers", R"([{"sublevel_number": 1, "timer": 0}])"},
-                        Case{"config_sublevels_timers", "[]"},
-                        Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"}}) {
+  for (const Case& c :
+       {Case{"config_levels", "[]"}, Case{"config_levels", R"([{"level_number": 1, "sub_levels": []}])"},
+        Case{"config_sublevels_timers", R"([{"sublevel_number": 1, "timer": 0}])"},
+        Case{"config_sublevels_timers", "[]"}, Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"}}) {
     SCOPED_TRACE(std::string(c.key) + " <- " + c.text);
     service.values = {{c.key, c.text}};
     FirebaseManager* m = w.StartManager();

@@ -11,7 +11,9 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(FirebaseWaiter)
 
-void FirebaseWaiter::OnDestroy() { m_stop->store(true); }
+void FirebaseWaiter::OnDestroy() {
+  m_stop->store(true);
+}
 
 engine::IObservable<engine::Unit> FirebaseWaiter::Create() {
   FirebaseManager* manager = FirebaseManager::Instance();
@@ -20,7 +22,6 @@ engine::IObservable<engine::Unit> FirebaseWaiter::Create() {
   const auto timeout = std::chrono::duration<double>(m_timeout > 0.0F ? m_timeout : 0.0F);
   std::shared_ptr<std::atomic<bool>> stop = m_stop;
   std::weak_ptr<char> alive = Life().Watch();
-
 
   // The poll sleeps a few milliseconds between looks: the flag is set once, and a wait
   // that ends a little after it is of no consequence next to the fetch itself.

@@ -44,7 +44,8 @@ bool LocalRemoteConfigService::ParseValues(const std::string& text, std::map<std
     return false;
   }
   std::map<std::string, std::string> values;
-  for (const auto& [key, value] : doc.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+  for (const auto& [key, value] : doc.items())
+    values[key] = value.is_string() ? value.get<std::string>() : value.dump();
   out = std::move(values);
   return true;
 }
@@ -68,9 +69,9 @@ void LocalRemoteConfigService::Fetch(std::function<void(bool ok)> done) {
     m_http->Get(url, {}, m_settings.fetchTimeoutSeconds,
                 [done = std::move(done), store, url](const engine::HttpResponse& response) {
                   if (!response.ok()) {
-                    engine::log::Warning("Remote configuration fetch from {0} failed: {1}", url,
-                                         response.error.empty() ? "HTTP status " + std::to_string(response.status)
-                                                                : response.error);
+                    engine::log::Warning(
+                        "Remote configuration fetch from {0} failed: {1}", url,
+                        response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error);
                     done(false);
                     return;
                   }

@@ -107,8 +107,9 @@ class LoopbackServer {
       WaitReadable(fd);
       return;
     }
-    const std::string response = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                 std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply;
+    const std::string response = "HTTP/1.1 " + std::to_string(status) +
+                                 " X\r\nContent-Length: " + std::to_string(reply.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + reply;
     size_t sent = 0;
     while (sent < response.size()) {
       const ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);

@@ -29,7 +29,7 @@ struct RemoteConfigIssue {
   template <typename T>
   static void DescribeFields(T& t) {
     t("applicationVersion", &RemoteConfigIssue::applicationVersion)("affectedParameters",
-                                                                     &RemoteConfigIssue::affectedParameters);
+                                                                    &RemoteConfigIssue::affectedParameters);
   }
 };
 

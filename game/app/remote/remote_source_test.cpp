@@ -105,12 +105,11 @@ TEST_P(RemoteHttpSourceTest, StartUpGoesOnWhateverTheEndpointServes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endpoints, RemoteHttpSourceTest,
-    ::testing::Values(
-        HttpCase{"Good", "/good", kGood, false, false, {"remote_config_applied"}, 8},
-        HttpCase{"Malformed", "/malformed", kMalformed, false, false, {"remote_config_received"}, 5},
-        HttpCase{"Empty", "/empty", "", false, true, {"remote_config_timeout"}, 5},
-        HttpCase{"Absent", "/absent", nullptr, false, true, {"remote_config_timeout"}, 5},
-        HttpCase{"Slow", "/slow", nullptr, true, true, {"remote_config_timeout"}, 5}),
+    ::testing::Values(HttpCase{"Good", "/good", kGood, false, false, {"remote_config_applied"}, 8},
+                      HttpCase{"Malformed", "/malformed", kMalformed, false, false, {"remote_config_received"}, 5},
+                      HttpCase{"Empty", "/empty", "", false, true, {"remote_config_timeout"}, 5},
+                      HttpCase{"Absent", "/absent", nullptr, false, true, {"remote_config_timeout"}, 5},
+                      HttpCase{"Slow", "/slow", nullptr, true, true, {"remote_config_timeout"}, 5}),
     [](const ::testing::TestParamInfo<HttpCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteSourceTest, MalformedValuesFromTheEndpointAreEachListedInTheReport) {

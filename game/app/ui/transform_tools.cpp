@@ -16,7 +16,8 @@ void TransformTools::RemoveAllChildren(engine::Object& parent) {
   }
 }
 
-float TransformTools::Calculate3DObjectScale(const engine::MeshBounds& objectBounds, const engine::MeshBounds& borderBounds) {
+float TransformTools::Calculate3DObjectScale(const engine::MeshBounds& objectBounds,
+                                             const engine::MeshBounds& borderBounds) {
   const engine::Vec3 object = objectBounds.size();
   const engine::Vec3 border = borderBounds.size();
   float scale = std::numeric_limits<float>::infinity();

@@ -33,7 +33,9 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float f) {
 
 }  // namespace
 
-void BombInfo::Inject(engine::Container& container) { m_user = container.TryResolve<User>(); }
+void BombInfo::Inject(engine::Container& container) {
+  m_user = container.TryResolve<User>();
+}
 
 // ---- assembly --------------------------------------------------------------------------------
 
@@ -206,7 +208,9 @@ void BombInfo::SnapToTable(const engine::Object& tableTag) {
 
 // ---- close-ups -------------------------------------------------------------------------------------
 
-engine::Animator* BombInfo::animator() const { return GetComponent<engine::Animator>(); }
+engine::Animator* BombInfo::animator() const {
+  return GetComponent<engine::Animator>();
+}
 
 void BombInfo::ApplyPosition(engine::Vec3 position, float time) {
   if (engine::Animator* anim = animator()) anim->SetEnabled(false);
@@ -214,7 +218,9 @@ void BombInfo::ApplyPosition(engine::Vec3 position, float time) {
   StartPositionMove(position, time, false);
 }
 
-void BombInfo::ResetPosition(float time) { StartPositionMove(m_bombPosition, time, true); }
+void BombInfo::ResetPosition(float time) {
+  StartPositionMove(m_bombPosition, time, true);
+}
 
 void BombInfo::StartPositionMove(engine::Vec3 target, float time, bool reset) {
   m_positionMove.Kill();
@@ -225,13 +231,13 @@ void BombInfo::StartPositionMove(engine::Vec3 target, float time, bool reset) {
   }
   const engine::Vec3 start = transform().localPosition();
   engine::Transform* moved = &transform();
-  m_positionMove = engine::Tweener::Of(world())
-                       .To([] { return 0.0F; },
-                           [moved, start, target](float f) { moved->SetLocalPosition(start + (target - start) * f); },
-                           1.0F, time)
-                       .SetEase(engine::Ease::Linear)
-                       .SetTarget(*this)
-                       .OnComplete([this, target, reset] { EndPositionMove(target, reset); });
+  m_positionMove =
+      engine::Tweener::Of(world())
+          .To([] { return 0.0F; },
+              [moved, start, target](float f) { moved->SetLocalPosition(start + (target - start) * f); }, 1.0F, time)
+          .SetEase(engine::Ease::Linear)
+          .SetTarget(*this)
+          .OnComplete([this, target, reset] { EndPositionMove(target, reset); });
 }
 
 void BombInfo::EndPositionMove(engine::Vec3 target, bool reset) {
@@ -254,13 +260,13 @@ void BombInfo::ApplyRotation(engine::Quat rotation, float time) {
   }
   const engine::Quat start = transform().localRotation();
   engine::Transform* turned = &transform();
-  m_rotationMove = engine::Tweener::Of(world())
-                       .To([] { return 0.0F; },
-                           [turned, start, rotation](float f) { turned->SetLocalRotation(Nlerp(start, rotation, f)); },
-                           1.0F, time)
-                       .SetEase(engine::Ease::Linear)
-                       .SetTarget(*this)
-                       .OnComplete([this, rotation] { EndRotationMove(rotation); });
+  m_rotationMove =
+      engine::Tweener::Of(world())
+          .To([] { return 0.0F; },
+              [turned, start, rotation](float f) { turned->SetLocalRotation(Nlerp(start, rotation, f)); }, 1.0F, time)
+          .SetEase(engine::Ease::Linear)
+          .SetTarget(*this)
+          .OnComplete([this, rotation] { EndRotationMove(rotation); });
 }
 
 void BombInfo::EndRotationMove(engine::Quat target) {

@@ -18,7 +18,8 @@ RemoteText::Result Config::SetBonusConfigFromRemote(std::string_view text) {
   BonusConfig parsed;
   if (auto r = RemoteText::ParseObject(text, parsed); !r) return r;
   if (parsed.duration <= 0) {
-    return RemoteText::Result::Fail(fmt::format("/duration: the bonus lasts at least 1 second, found {0}", parsed.duration));
+    return RemoteText::Result::Fail(
+        fmt::format("/duration: the bonus lasts at least 1 second, found {0}", parsed.duration));
   }
   if (!(parsed.multiplier > 0) || !std::isfinite(parsed.multiplier)) {
     return RemoteText::Result::Fail(fmt::format("/multiplier: must be above 0, found {0}", parsed.multiplier));
@@ -27,7 +28,9 @@ RemoteText::Result Config::SetBonusConfigFromRemote(std::string_view text) {
   return RemoteText::Result::Ok();
 }
 
-std::vector<std::string> Config::RemoteKeys() const { return {kUseAllSubLevelsKey, kAdditionalTimeKey}; }
+std::vector<std::string> Config::RemoteKeys() const {
+  return {kUseAllSubLevelsKey, kAdditionalTimeKey};
+}
 
 RemoteText::Result Config::SetRemote(std::string_view key, std::string_view text) {
   if (key == kUseAllSubLevelsKey) return SetUseAllSubLevelsFromRemote(text);

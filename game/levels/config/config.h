@@ -76,13 +76,13 @@ class Config : public IRemoteConfig {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("useAllSubLevelsForRandomizing", &Config::useAllSubLevelsForRandomizing)(
-        "m_ReviveTimerDuration", &Config::m_ReviveTimerDuration)("m_ReviveTimeOutBonusTime",
-                                                                 &Config::m_ReviveTimeOutBonusTime)(
-        "m_ReviveFailStepBonusTime", &Config::m_ReviveFailStepBonusTime)(
+    t("useAllSubLevelsForRandomizing", &Config::useAllSubLevelsForRandomizing)("m_ReviveTimerDuration",
+                                                                               &Config::m_ReviveTimerDuration)(
+        "m_ReviveTimeOutBonusTime", &Config::m_ReviveTimeOutBonusTime)("m_ReviveFailStepBonusTime",
+                                                                       &Config::m_ReviveFailStepBonusTime)(
         "m_ReviveShowNoThanksBtnDelay", &Config::m_ReviveShowNoThanksBtnDelay)("m_BombsCount", &Config::m_BombsCount)(
-        "m_TutorAutoShowHintDelay", &Config::m_TutorAutoShowHintDelay)(
-        "m_SelectTimerLevelsRange", &Config::m_SelectTimerLevelsRange)(
+        "m_TutorAutoShowHintDelay", &Config::m_TutorAutoShowHintDelay)("m_SelectTimerLevelsRange",
+                                                                       &Config::m_SelectTimerLevelsRange)(
         "m_minStartLevelForBonusTimeRv", &Config::m_minStartLevelForBonusTimeRv)("m_bonusConfig",
                                                                                  &Config::m_bonusConfig);
   }

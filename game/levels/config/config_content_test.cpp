@@ -111,7 +111,8 @@ class AuthoredContentTest : public ::testing::Test {
 };
 
 TEST_F(AuthoredContentTest, SettingsByNameAndABrokenFileChangesNothing) {
-  Write("a.json", R"({"$asset": "LevelSettingsConfig", "levelSettings": [{"level_number": 1, "setting": "wildwest"}]})");
+  Write("a.json",
+        R"({"$asset": "LevelSettingsConfig", "levelSettings": [{"level_number": 1, "setting": "wildwest"}]})");
   Write("b.json", R"({"$asset": "LevelSettingsConfig", "levelSettings": [{"level_number": 1, "setting": "Neon"}]})");
   Write("c.json", R"({"$asset": "LevelsConfig", "levels": []})");
   LevelSettingsConfig settings;

@@ -58,11 +58,11 @@ TEST(ConfigLookupsTest, MultiplierTable) {
     int expected;  // 0: any item's multiplier
   };
   const Case cases[] = {
-      {0, 0, 3, 10},   {0, 1, 3, 11},   {0, 9, 3, 11},  {0, -2, 3, 10},  // tries clamp to the list
-      {1, 0, 3, 1},    {1, 1, 3, 1},                                      // entries below 1 read as 1
-      {2, 0, 3, 1},                                                       // no entries at all
-      {6, 0, 3, 1},    {7, 0, 3, 0},    {10, 0, 3, 0},  {8, 0, 3, 1},     // every third level past 5
-      {7, 0, 0, 1},    {6, 0, -1, 0},   {5, 0, 1, 0},
+      {0, 0, 3, 10}, {0, 1, 3, 11}, {0, 9, 3, 11}, {0, -2, 3, 10},  // tries clamp to the list
+      {1, 0, 3, 1},  {1, 1, 3, 1},                                  // entries below 1 read as 1
+      {2, 0, 3, 1},                                                 // no entries at all
+      {6, 0, 3, 1},  {7, 0, 3, 0},  {10, 0, 3, 0}, {8, 0, 3, 1},    // every third level past 5
+      {7, 0, 0, 1},  {6, 0, -1, 0}, {5, 0, 1, 0},
   };
   for (const Case& c : cases) {
     m.m_showWheelEachLevel = c.each;

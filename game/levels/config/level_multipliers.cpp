@@ -20,7 +20,8 @@ int LevelMultipliers::GetLevelMultiplier(int levelIndex, int tryIndex, engine::R
   if (!item) {
     if (m_LevelMultipliersItems.empty()) return 1;
     long long maxLevel = m_LevelMultipliersItems.front().level;
-    for (const LevelMultipliersItem& candidate : m_LevelMultipliersItems) maxLevel = std::max<long long>(maxLevel, candidate.level);
+    for (const LevelMultipliersItem& candidate : m_LevelMultipliersItems)
+      maxLevel = std::max<long long>(maxLevel, candidate.level);
     if (n <= maxLevel) return 1;
     const int each = m_showWheelEachLevel;
     if (each == 0) return 1;

@@ -36,8 +36,8 @@ class LevelMultipliers {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("m_LevelMultipliersItems", &LevelMultipliers::m_LevelMultipliersItems)(
-        "m_showWheelEachLevel", &LevelMultipliers::m_showWheelEachLevel);
+    t("m_LevelMultipliersItems", &LevelMultipliers::m_LevelMultipliersItems)("m_showWheelEachLevel",
+                                                                             &LevelMultipliers::m_showWheelEachLevel);
   }
 
  private:

@@ -120,8 +120,8 @@ RemoteText::Result LevelSettingsConfig::SetLevelSettingsFromRemote(std::string_v
   if (auto r = RemoteText::ParseList(text, parsed); !r) return r;
   for (size_t i = 0; i < parsed.size(); ++i) {
     if (parsed[i].level_number < 1) {
-      return RemoteText::Result::Fail(fmt::format("/{0}/level_number: level numbers start at 1, found {1}", i,
-                                                  parsed[i].level_number));
+      return RemoteText::Result::Fail(
+          fmt::format("/{0}/level_number: level numbers start at 1, found {1}", i, parsed[i].level_number));
     }
     // The field reader takes any number for an enumeration; only the five settings exist.
     if (!IsDefined(parsed[i].setting)) {
@@ -136,7 +136,8 @@ RemoteText::Result LevelSettingsConfig::SetLevelSettingsFromRemote(std::string_v
 RemoteText::Result LevelSettingsConfig::SetLevelsCountFromRemote(std::string_view text) {
   int value = 0;
   if (auto r = RemoteText::ParseInt(text, value); !r) return r;
-  if (value < 1) return RemoteText::Result::Fail(fmt::format("a generated setting spans at least 1 level, found {0}", value));
+  if (value < 1)
+    return RemoteText::Result::Fail(fmt::format("a generated setting spans at least 1 level, found {0}", value));
   levelsCountInGeneratedSetting = value;
   return RemoteText::Result::Ok();
 }

@@ -87,8 +87,8 @@ class LevelSettingsConfig : public IRemoteConfig {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("levelSettings", &LevelSettingsConfig::levelSettings)(
-        "levelsCountInGeneratedSetting", &LevelSettingsConfig::levelsCountInGeneratedSetting)(
+    t("levelSettings", &LevelSettingsConfig::levelSettings)("levelsCountInGeneratedSetting",
+                                                            &LevelSettingsConfig::levelsCountInGeneratedSetting)(
         "randomSeed", &LevelSettingsConfig::randomSeed);
   }
 

@@ -20,13 +20,16 @@ RemoteText::Result LevelSoftMoneyProfit::SetSoftMoneyFromRemote(std::string_view
   std::vector<int> parsed;
   if (auto r = RemoteText::ParseValues(text, parsed); !r) return r;
   for (size_t i = 0; i < parsed.size(); ++i) {
-    if (parsed[i] < 0) return RemoteText::Result::Fail(fmt::format("/{0}: a reward cannot be negative, found {1}", i, parsed[i]));
+    if (parsed[i] < 0)
+      return RemoteText::Result::Fail(fmt::format("/{0}: a reward cannot be negative, found {1}", i, parsed[i]));
   }
   softMoney = std::move(parsed);
   return RemoteText::Result::Ok();
 }
 
-std::vector<std::string> LevelSoftMoneyProfit::RemoteKeys() const { return {kSoftMoneyKey}; }
+std::vector<std::string> LevelSoftMoneyProfit::RemoteKeys() const {
+  return {kSoftMoneyKey};
+}
 
 RemoteText::Result LevelSoftMoneyProfit::SetRemote(std::string_view key, std::string_view text) {
   if (key == kSoftMoneyKey) return SetSoftMoneyFromRemote(text);

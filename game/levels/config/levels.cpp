@@ -6,9 +6,13 @@ namespace game {
 
 DEFUSE_ASSET_TYPE(Levels)
 
-std::string Levels::GeneralBombPath(int number) { return "bombs/general/bomb_" + std::to_string(number); }
+std::string Levels::GeneralBombPath(int number) {
+  return "bombs/general/bomb_" + std::to_string(number);
+}
 
-std::string Levels::GiftBombPath(int number) { return "bombs/gifts/bomb_gift_" + std::to_string(number); }
+std::string Levels::GiftBombPath(int number) {
+  return "bombs/gifts/bomb_gift_" + std::to_string(number);
+}
 
 const Levels::LevelItem* Levels::Find(int number) const {
   for (const auto* list : {&GeneralLevels, &GiftLevels}) {

@@ -25,8 +25,8 @@ RemoteText::Result LevelsConfig::SetLevelsFromRemote(std::string_view text) {
   if (auto r = RemoteText::ParseList(text, parsed); !r) return r;
   for (size_t i = 0; i < parsed.size(); ++i) {
     if (parsed[i].level_number < 1) {
-      return RemoteText::Result::Fail(fmt::format("/{0}/level_number: level numbers start at 1, found {1}", i,
-                                                  parsed[i].level_number));
+      return RemoteText::Result::Fail(
+          fmt::format("/{0}/level_number: level numbers start at 1, found {1}", i, parsed[i].level_number));
     }
     if (parsed[i].sub_levels.empty()) {
       return RemoteText::Result::Fail(fmt::format("/{0}/sub_levels: a level needs at least one bomb", i));
@@ -42,7 +42,9 @@ std::string LevelsConfig::ToJson() const {
   return text;
 }
 
-std::vector<std::string> LevelsConfig::RemoteKeys() const { return {kLevelsKey}; }
+std::vector<std::string> LevelsConfig::RemoteKeys() const {
+  return {kLevelsKey};
+}
 
 RemoteText::Result LevelsConfig::SetRemote(std::string_view key, std::string_view text) {
   if (key == kLevelsKey) return SetLevelsFromRemote(text);

@@ -29,8 +29,8 @@ RemoteText::Result LevelsTimersConfig::SetTimersFromRemote(std::string_view text
     // A countdown of zero (or a NaN from an overflowing literal) would explode the bomb on
     // its first frame.
     if (!(parsed[i].timer > 0) || !std::isfinite(parsed[i].timer)) {
-      return RemoteText::Result::Fail(fmt::format("/{0}/timer: a countdown must be above 0 seconds, found {1}", i,
-                                                  parsed[i].timer));
+      return RemoteText::Result::Fail(
+          fmt::format("/{0}/timer: a countdown must be above 0 seconds, found {1}", i, parsed[i].timer));
     }
   }
   levelsTimers = std::move(parsed);
@@ -43,7 +43,9 @@ std::string LevelsTimersConfig::ToJson() const {
   return text;
 }
 
-std::vector<std::string> LevelsTimersConfig::RemoteKeys() const { return {kTimersKey}; }
+std::vector<std::string> LevelsTimersConfig::RemoteKeys() const {
+  return {kTimersKey};
+}
 
 RemoteText::Result LevelsTimersConfig::SetRemote(std::string_view key, std::string_view text) {
   if (key == kTimersKey) return SetTimersFromRemote(text);

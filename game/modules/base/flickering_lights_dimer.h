@@ -54,5 +54,5 @@ DEFUSE_ENUM_NAMES(game::enColorchannels, {"all", game::enColorchannels::all}, {"
                   {"blue", game::enColorchannels::blue}, {"green", game::enColorchannels::green});
 DEFUSE_ENUM_NAMES(game::enWaveFunctions, {"sinus", game::enWaveFunctions::sinus},
                   {"triangle", game::enWaveFunctions::triangle}, {"square", game::enWaveFunctions::square},
-                  {"sawtooth", game::enWaveFunctions::sawtooth},
-                  {"inverted_saw", game::enWaveFunctions::inverted_saw}, {"noise", game::enWaveFunctions::noise});
+                  {"sawtooth", game::enWaveFunctions::sawtooth}, {"inverted_saw", game::enWaveFunctions::inverted_saw},
+                  {"noise", game::enWaveFunctions::noise});

@@ -52,11 +52,11 @@ struct WaveCase {
 
 TEST(FlickeringLightsDimerTest, WaveShapes) {
   const WaveCase cases[] = {
-      {enWaveFunctions::sinus, 0.0F, 0.0F},         {enWaveFunctions::sinus, 0.25F, 1.0F},
-      {enWaveFunctions::sinus, 0.75F, -1.0F},       {enWaveFunctions::triangle, 0.0F, -1.0F},
-      {enWaveFunctions::triangle, 0.25F, 0.0F},     {enWaveFunctions::triangle, 0.5F, 1.0F},
-      {enWaveFunctions::triangle, 0.75F, 0.0F},     {enWaveFunctions::square, 0.49F, 1.0F},
-      {enWaveFunctions::square, 0.5F, -1.0F},       {enWaveFunctions::sawtooth, 0.3F, 0.3F},
+      {enWaveFunctions::sinus, 0.0F, 0.0F},        {enWaveFunctions::sinus, 0.25F, 1.0F},
+      {enWaveFunctions::sinus, 0.75F, -1.0F},      {enWaveFunctions::triangle, 0.0F, -1.0F},
+      {enWaveFunctions::triangle, 0.25F, 0.0F},    {enWaveFunctions::triangle, 0.5F, 1.0F},
+      {enWaveFunctions::triangle, 0.75F, 0.0F},    {enWaveFunctions::square, 0.49F, 1.0F},
+      {enWaveFunctions::square, 0.5F, -1.0F},      {enWaveFunctions::sawtooth, 0.3F, 0.3F},
       {enWaveFunctions::inverted_saw, 0.3F, 0.7F},
   };
   engine::Random random;
@@ -101,8 +101,8 @@ TEST_F(DimerTest, AllChannelsAndIntensityFollowTheWave) {
 TEST_F(DimerTest, OneChannelKeepsTheOthersAndIntensityCanBeLeftAlone) {
   dimer->colorChannel = enColorchannels::blue;
   dimer->affectsIntensity = false;
-  world.TickFrames(1, 0.5F);  // x = 0.5, w = 0.5
-  light->color.r = 0.1F;      // someone else tints the light: the dimmer keeps it
+  world.TickFrames(1, 0.5F);   // x = 0.5, w = 0.5
+  light->color.r = 0.1F;       // someone else tints the light: the dimmer keeps it
   world.TickFrames(1, 0.25F);  // x = 0.75, w = 0.625
   EXPECT_NEAR(light->color.b, 0.4F * 0.625F, 1e-4F);
   EXPECT_FLOAT_EQ(light->color.r, 0.1F);

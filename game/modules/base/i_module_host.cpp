@@ -6,8 +6,12 @@ namespace {
 IModuleHost* g_host = nullptr;
 }  // namespace
 
-IModuleHost* IModuleHost::instance() { return g_host; }
+IModuleHost* IModuleHost::instance() {
+  return g_host;
+}
 
-void IModuleHost::SetInstance(IModuleHost* host) { g_host = host; }
+void IModuleHost::SetInstance(IModuleHost* host) {
+  g_host = host;
+}
 
 }  // namespace game

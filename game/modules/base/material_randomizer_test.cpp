@@ -20,8 +20,7 @@ TEST(MaterialRandomizerTest, EveryRendererGetsTheSameSeededChoice) {
     auto* a = world.CreateObject("a", root)->AddComponent<engine::MeshRenderer>();
     auto* b = world.CreateObject("b", root)->AddComponent<engine::MeshRenderer>();
     engine::Object* dormant = world.CreateDormant("randomizer", root, world.activeScene());
-    auto* randomizer =
-        static_cast<MaterialRandomizer*>(dormant->AddComponent(std::make_unique<MaterialRandomizer>()));
+    auto* randomizer = static_cast<MaterialRandomizer*>(dormant->AddComponent(std::make_unique<MaterialRandomizer>()));
     const engine::Color colors[] = {engine::Color::Red(), engine::Color::Green(), engine::Color::Blue()};
     for (const engine::Color& c : colors) {
       engine::Material m;

@@ -23,7 +23,9 @@ void ModuleBounds::Encapsulate(const ModuleBounds& other) {
 
 // ---- host and listeners ------------------------------------------------------------------
 
-IModuleHost* ModuleClass::host() const { return m_host ? m_host : IModuleHost::instance(); }
+IModuleHost* ModuleClass::host() const {
+  return m_host ? m_host : IModuleHost::instance();
+}
 
 void ModuleClass::ReportTo(IModuleHost& reportHost) {
   IModuleHost* target = &reportHost;
@@ -62,9 +64,13 @@ bool ModuleClass::IsPlaying() const {
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
-void ModuleClass::Awake() { RaiseCompletedState(completed); }
+void ModuleClass::Awake() {
+  RaiseCompletedState(completed);
+}
 
-void ModuleClass::Start() { moduleActive = false; }
+void ModuleClass::Start() {
+  moduleActive = false;
+}
 
 void ModuleClass::Update() {
   if (moduleActive) {
@@ -85,7 +91,9 @@ void ModuleClass::StartModule() {
   RaiseCompletedState(completed);
 }
 
-void ModuleClass::DeactivateModule() { moduleActive = false; }
+void ModuleClass::DeactivateModule() {
+  moduleActive = false;
+}
 
 void ModuleClass::ResetModule() {
   moduleActive = true;
@@ -146,8 +154,8 @@ void ModuleClass::Tap(engine::Vec3 screenPosition) {
   engine::Camera* camera = engine::Camera::main(w);
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(w);
   if (!camera || !physics) return;
-  const auto hit = physics->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kInfinity,
-                                    kTapRaycastMask);
+  const auto hit =
+      physics->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kInfinity, kTapRaycastMask);
   if (!hit || !hit->object) return;
   // Every entry naming the hit object counts: a part listed twice is worked twice.
   for (size_t i = 0; i < interactableObjects.size(); ++i) {
@@ -155,7 +163,9 @@ void ModuleClass::Tap(engine::Vec3 screenPosition) {
   }
 }
 
-void ModuleClass::Interact(engine::Object& hit) { engine::log::Info("Interacted with: {0}", hit.name); }
+void ModuleClass::Interact(engine::Object& hit) {
+  engine::log::Info("Interacted with: {0}", hit.name);
+}
 
 void ModuleClass::SetInteractionArray(const std::vector<engine::Object*>& objects) {
   interactableObjects.assign(objects.begin(), objects.end());
@@ -225,13 +235,19 @@ void ModuleClass::ChangeBombCameraView(float distance, float time) {
   if (IModuleHost* h = host()) h->ChangeBombCameraView(distance, time);
 }
 
-void ModuleClass::ResetBombCameraView(float time) { ChangeBombCameraView(m_startCameraView, time); }
+void ModuleClass::ResetBombCameraView(float time) {
+  ChangeBombCameraView(m_startCameraView, time);
+}
 
 // ---- close-ups and bounds ----------------------------------------------------------------------------------
 
-void ModuleClass::ApplyPosition(engine::Vec3 position, float time) { OnApplyPosition.Invoke(position, time); }
+void ModuleClass::ApplyPosition(engine::Vec3 position, float time) {
+  OnApplyPosition.Invoke(position, time);
+}
 
-void ModuleClass::ResetPosition(float time) { OnResetPosition.Invoke(time); }
+void ModuleClass::ResetPosition(float time) {
+  OnResetPosition.Invoke(time);
+}
 
 void ModuleClass::ApplyRotation(engine::Vec3 rotation, float time) {
   OnApplyRotation.Invoke(engine::QuatFromEulerDegrees(rotation), time);

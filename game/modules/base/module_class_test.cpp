@@ -165,18 +165,17 @@ TEST_P(TapRecognitionTest, PressBecomesTapOnlyWithinTheLimits) {
   EXPECT_EQ(module->endTaps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TapRecognitionTest,
-    ::testing::Values(TapCase{"MouseQuick", false, 1.0F / 60.0F, 0.0F, true},
-                      TapCase{"MouseAtTimeLimit", false, 0.2F, 0.0F, true},
-                      TapCase{"MouseHeldTooLong", false, 0.21F, 0.0F, false},
-                      TapCase{"MouseMovedFarStillTaps", false, 0.1F, 100.0F, true},
-                      TapCase{"TouchQuick", true, 1.0F / 60.0F, 0.0F, true},
-                      TapCase{"TouchAtTimeLimit", true, 0.2F, 0.0F, true},
-                      TapCase{"TouchHeldTooLong", true, 0.21F, 0.0F, false},
-                      TapCase{"TouchMoved24", true, 0.1F, 24.0F, true},
-                      TapCase{"TouchMoved25", true, 0.1F, 25.0F, false}),
-    [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TapRecognitionTest,
+                         ::testing::Values(TapCase{"MouseQuick", false, 1.0F / 60.0F, 0.0F, true},
+                                           TapCase{"MouseAtTimeLimit", false, 0.2F, 0.0F, true},
+                                           TapCase{"MouseHeldTooLong", false, 0.21F, 0.0F, false},
+                                           TapCase{"MouseMovedFarStillTaps", false, 0.1F, 100.0F, true},
+                                           TapCase{"TouchQuick", true, 1.0F / 60.0F, 0.0F, true},
+                                           TapCase{"TouchAtTimeLimit", true, 0.2F, 0.0F, true},
+                                           TapCase{"TouchHeldTooLong", true, 0.21F, 0.0F, false},
+                                           TapCase{"TouchMoved24", true, 0.1F, 24.0F, true},
+                                           TapCase{"TouchMoved25", true, 0.1F, 25.0F, false}),
+                         [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModuleClassTest, ATapReachesOnlyTheModuleWhosePartWasHit) {
   TestModule* left = AddModule("left", {-1.5F, 0, 5});
@@ -393,9 +392,12 @@ struct ToolCase {
 
 TEST_F(ModuleClassTest, ToolRule) {
   const ToolCase cases[] = {
-      {false, Tool::Hand, Tool::Cutter, true},          {false, Tool::Screwdriver, Tool::Hand, true},
-      {true, Tool::Cutter, Tool::Cutter, true},         {true, Tool::Hand, Tool::Cutter, false},
-      {true, Tool::Cutter, Tool::Screwdriver, false},   {true, Tool::Screwdriver, Tool::Hand, false},
+      {false, Tool::Hand, Tool::Cutter, true},
+      {false, Tool::Screwdriver, Tool::Hand, true},
+      {true, Tool::Cutter, Tool::Cutter, true},
+      {true, Tool::Hand, Tool::Cutter, false},
+      {true, Tool::Cutter, Tool::Screwdriver, false},
+      {true, Tool::Screwdriver, Tool::Hand, false},
       {true, Tool::Screwdriver, Tool::Screwdriver, true},
   };
   TestModule* module = AddModule("wire");

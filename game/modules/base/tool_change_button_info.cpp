@@ -23,6 +23,8 @@ void ToolChangeButtonInfo::FlashTool() {
   Invoke([this] { StopFlash(); }, flashDuration);
 }
 
-void ToolChangeButtonInfo::StopFlash() { Show(flashObject, false); }
+void ToolChangeButtonInfo::StopFlash() {
+  Show(flashObject, false);
+}
 
 }  // namespace game

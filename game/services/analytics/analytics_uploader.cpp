@@ -9,13 +9,14 @@
 
 namespace game {
 
-AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, std::shared_ptr<engine::HttpClient> http,
-                                     Settings settings)
+AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, std::shared_ptr<engine::HttpClient> http, Settings settings)
     : m_queue(queue), m_http(std::move(http)), m_settings(std::move(settings)) {
   m_settings.batchSize = std::max<size_t>(m_settings.batchSize, 1);
 }
 
-AnalyticsUploader::~AnalyticsUploader() { *m_alive = false; }
+AnalyticsUploader::~AnalyticsUploader() {
+  *m_alive = false;
+}
 
 std::string AnalyticsUploader::BatchBody(const std::string& rowsJson) {
   return "{\"events\":" + rowsJson + "}";
@@ -38,8 +39,7 @@ void AnalyticsUploader::BeginFrame(engine::World& world) {
     ids.push_back(row.id);
     items.push_back(row.ToJson());
   }
-  const std::string body =
-      BatchBody(items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const std::string body = BatchBody(items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   m_inFlight = true;
   std::weak_ptr<bool> alive = m_alive;
   m_http->Post(m_settings.endpoint, body, "application/json", {}, m_settings.requestTimeoutSeconds,

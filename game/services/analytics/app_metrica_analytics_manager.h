@@ -13,7 +13,6 @@ class AppMetricaAnalyticsManager : public AnalyticsManager {
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::AppMetrica; }
   void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
-
 };
 
 }  // namespace game

@@ -13,7 +13,6 @@ class AppsflyerAnalyticsManager : public AnalyticsManager {
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::Appsflyer; }
   void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
-
 };
 
 }  // namespace game

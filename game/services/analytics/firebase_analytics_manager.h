@@ -15,7 +15,6 @@ class FirebaseAnalyticsManager : public AnalyticsManager {
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::Firebase; }
   void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
-
 };
 
 }  // namespace game

@@ -18,7 +18,9 @@ namespace {
 OmbrixAdsAnalytics* g_instance = nullptr;
 }
 
-OmbrixAdsAnalytics* OmbrixAdsAnalytics::Instance() { return g_instance; }
+OmbrixAdsAnalytics* OmbrixAdsAnalytics::Instance() {
+  return g_instance;
+}
 
 int64_t OmbrixAdsAnalytics::SystemNowMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -46,7 +48,9 @@ void OmbrixAdsAnalytics::OnApplicationPause(bool /*paused*/) {
   if (m_prefs) m_prefs->SetString(kSessionPauseTimeKey, std::to_string(NowTimestampMilliseconds()));
 }
 
-int64_t OmbrixAdsAnalytics::NowTimestampMilliseconds() const { return m_now ? m_now() : SystemNowMilliseconds(); }
+int64_t OmbrixAdsAnalytics::NowTimestampMilliseconds() const {
+  return m_now ? m_now() : SystemNowMilliseconds();
+}
 
 std::optional<int64_t> OmbrixAdsAnalytics::SessionPauseTimestampMilliseconds() const {
   if (!m_prefs || !m_prefs->HasKey(kSessionPauseTimeKey)) return std::nullopt;

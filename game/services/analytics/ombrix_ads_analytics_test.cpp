@@ -155,9 +155,8 @@ TEST(OmbrixAdsAnalyticsTest, PauseAndResumeStoreTheTimeAndResumeReportsActivatio
   w.clockMs = 3'000;
   w.world.SetApplicationPaused(false);
   EXPECT_EQ(w.prefs->GetString(OmbrixAdsAnalytics::kSessionPauseTimeKey), "3000");
-  EXPECT_EQ(NamesOf(*w.queue, "facebook"),
-            (std::vector<std::string>{FacebookAnalyticsManager::kActivationEvent,
-                                      FacebookAnalyticsManager::kActivationEvent}));
+  EXPECT_EQ(NamesOf(*w.queue, "facebook"), (std::vector<std::string>{FacebookAnalyticsManager::kActivationEvent,
+                                                                     FacebookAnalyticsManager::kActivationEvent}));
 }
 
 TEST(OmbrixAdsAnalyticsTest, AdsEventsReachTheMainBackEndWithCommonParameters) {

@@ -20,7 +20,9 @@ UAEventsController* g_instance = nullptr;
 constexpr int64_t kTicksPerDay = UtcClock::kTicksPerSecond * 60 * 60 * 24;
 }  // namespace
 
-UAEventsController* UAEventsController::Instance() { return g_instance; }
+UAEventsController* UAEventsController::Instance() {
+  return g_instance;
+}
 
 void UAEventsController::Inject(engine::Container& container) {
   if (auto* storage = container.TryResolve<IStorage>()) m_storage = storage;
@@ -65,7 +67,9 @@ void UAEventsController::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-int64_t UAEventsController::NowTicks() const { return (m_clock ? *m_clock : UtcClock::System()).NowTicks(); }
+int64_t UAEventsController::NowTicks() const {
+  return (m_clock ? *m_clock : UtcClock::System()).NowTicks();
+}
 
 void UAEventsController::Update() {
   if (m_phase != Phase::WaitingForRemoteConfig || m_duplicate) return;

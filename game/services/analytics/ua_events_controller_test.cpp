@@ -118,8 +118,8 @@ TEST_F(UAEventsControllerTest, NothingIsCountedOrSavedBeforeTheStoredRecordHasLo
   EXPECT_EQ(run.Milestones(), std::vector<std::string>{"sessions_start_3"});
   AnalyticsData saved;
   std::string error;
-  ASSERT_TRUE(AnalyticsData::FromJson(StoredJson::parse(*PlayerPrefsStorage(*prefs).ReadText("AnalyticsData")),
-                                      saved, error));
+  ASSERT_TRUE(
+      AnalyticsData::FromJson(StoredJson::parse(*PlayerPrefsStorage(*prefs).ReadText("AnalyticsData")), saved, error));
   EXPECT_EQ(saved.m_sessionsCount, 3);
   EXPECT_EQ(saved.m_loggedSession, 3);
   EXPECT_EQ(saved.m_firstLaunch, stored.m_firstLaunch);
@@ -154,8 +154,8 @@ TEST_F(UAEventsControllerTest, ThresholdsPassedTogetherAreEachSentInOrderAndPers
   }
   AnalyticsData saved;
   std::string error;
-  ASSERT_TRUE(AnalyticsData::FromJson(StoredJson::parse(*PlayerPrefsStorage(*prefs).ReadText("AnalyticsData")),
-                                      saved, error));
+  ASSERT_TRUE(
+      AnalyticsData::FromJson(StoredJson::parse(*PlayerPrefsStorage(*prefs).ReadText("AnalyticsData")), saved, error));
   EXPECT_EQ(saved.m_watchedAdsCount, 31);
   EXPECT_EQ(saved.m_loggedWatchedAds, 30);
 
