@@ -7,30 +7,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/text.h"
 #include "game/app/remote/firebase_manager.h"
 
 namespace game {
-namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-}  // namespace
+using engine::text::EqualsIgnoringCase;
+using engine::text::Quoted;
+using engine::text::Trim;
 
 void FirebaseConfig::UpdateConfig() {
   if (FirebaseManager* manager = FirebaseManager::Instance()) manager->MapConfig(*this);

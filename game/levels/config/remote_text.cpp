@@ -3,28 +3,12 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/text.h"
+
 namespace game {
-namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-}  // namespace
+using engine::text::EqualsIgnoringCase;
+using engine::text::Quoted;
+using engine::text::Trim;
 
 RemoteText::Result RemoteText::ParseBool(std::string_view text, bool& out) {
   const std::string_view t = Trim(text);

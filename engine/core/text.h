@@ -1,0 +1,31 @@
+#pragma once
+// Small text helpers shared by the parsers of configuration values.
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace engine::text {
+
+/// The text without leading and trailing white space.
+inline std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+/// ASCII case-insensitive equality ("True" equals "true").
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+/// The text in double quotes, for messages.
+inline std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace engine::text
