@@ -241,12 +241,17 @@ TEST(WorldOutsideAFrameTest, AnObjectDestroyingItselfWhileComingToLifeIsRemovedA
   });
   Scene* scene = world.LoadScene("s");  // outside any frame
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(world.Find("a"), nullptr);
+  ASSERT_NE(world.Find("a"), nullptr);
+  EXPECT_TRUE(world.Find("a")->isDestroyed()) << "removed at the end of the next frame";
   ASSERT_NE(world.Find("b"), nullptr);
   EXPECT_TRUE(world.Find("b")->GetComponent<Passive>()->isActiveAndEnabled()) << "the next root still came to life";
 
-  // The same through AddComponent on a live object, outside a frame.
-  world.CreateObject("c")->AddComponent<SelfDestroyer>();
+  // The same through AddComponent on a live object, outside a frame: the pointer handed
+  // back stays valid until then.
+  auto* added = world.CreateObject("c")->AddComponent<SelfDestroyer>();
+  EXPECT_TRUE(added->object().isDestroyed());
+  world.TickFrames(1);
+  EXPECT_EQ(world.Find("a"), nullptr);
   EXPECT_EQ(world.Find("c"), nullptr);
 }
 }  // namespace

@@ -160,11 +160,12 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
 
 void World::BringToLife(Object& root) {
   if (root.m_scene == m_templates.get()) return;  // templates never come to life
-  // A component may destroy its own object from Awake or OnEnable; outside a frame that
-  // would otherwise free the tree while it is still being brought to life.
+  // A component may destroy its own object from Awake or OnEnable. Outside a frame that
+  // would otherwise free the tree while it is still being brought to life (and while the
+  // caller still holds it): such a destroy waits for the end of the next frame instead.
   ++m_bringingToLife;
   BringToLifeNow(root);
-  if (--m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
+  --m_bringingToLife;
 }
 
 void World::BringToLifeNow(Object& root) {
@@ -190,11 +191,11 @@ void World::BringToLifeNow(Object& root) {
 void World::OnComponentAdded(Component& c) {
   Object& o = *c.m_object;
   if (!o.m_live) return;
-  // Like BringToLife: a component destroying itself from Awake or OnEnable is removed once
-  // it has been added, not while the world still holds it.
+  // Like BringToLife: a component destroying itself from Awake or OnEnable is removed at the
+  // end of the next frame, not while the caller still holds it.
   ++m_bringingToLife;
   AwakenAdded(c);
-  if (--m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
+  --m_bringingToLife;
 }
 
 void World::AwakenAdded(Component& c) {
@@ -593,7 +594,6 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode) {
   for (size_t i = 0; i < scene->m_roots.size(); ++i) BringToLife(*scene->m_roots[i]);
   --m_bringingToLife;
   sceneLoaded.Invoke(*scene, mode);
-  if (m_bringingToLife == 0 && !m_inFrame) RunDestroyQueue();
   return scene;
 }
 

@@ -240,7 +240,7 @@ class World {
   std::chrono::steady_clock::time_point m_startTime;
   bool m_paused = false;
   bool m_inFrame = false;
-  int m_bringingToLife = 0;  // destroy requests wait until the tree is fully alive
+  int m_bringingToLife = 0;  // > 0: destroy requests wait for the end of the next frame
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::unique_ptr<Scene> m_templates;
