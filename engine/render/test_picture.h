@@ -34,7 +34,8 @@ class Picture {
   [[nodiscard]] int height() const { return m_surface->h; }
   [[nodiscard]] Rgb At(int x, int y) const {
     const int row = m_surface->h - 1 - y;
-    const auto* p = static_cast<const unsigned char*>(m_surface->pixels) + row * m_surface->pitch + x * 4;
+    const auto* p = static_cast<const unsigned char*>(m_surface->pixels) +
+                    static_cast<std::ptrdiff_t>(row) * m_surface->pitch + x * 4;
     return {p[0], p[1], p[2]};
   }
   /// Pixels in [x0, x1) x [y0, y1) that differ from `background` by more than a little.

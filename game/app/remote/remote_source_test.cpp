@@ -28,7 +28,7 @@ constexpr const char* kMalformed = R"({"t_flag": true, "t_count": 0, "t_rate": "
 
 class RemoteSourceTest : public ::testing::Test {
  protected:
-  void Start(RemoteConfigSettings settings, float timeout) {
+  void Start(const RemoteConfigSettings& settings, float timeout) {
     service = std::make_unique<LocalRemoteConfigService>(*w.world, settings);
     w.BindService(*service);
     w.configs.AddConfig("config/sample", config);

@@ -39,7 +39,8 @@ void BombInfo::Inject(engine::Container& container) {
 
 // ---- assembly --------------------------------------------------------------------------------
 
-void BombInfo::SetupModuleCompletion(const BombLevelContext& level, ModuleReport onSuccess, ModuleReport onFailed) {
+void BombInfo::SetupModuleCompletion(const BombLevelContext& level, const ModuleReport& onSuccess,
+                                     const ModuleReport& onFailed) {
   ApplyBombSettings(level);
   CheckChangeModules();
   SetupKeys(level);

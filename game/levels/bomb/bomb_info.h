@@ -109,7 +109,8 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   // ---- assembly ------------------------------------------------------------------------------------
   /// Prepares the bomb for play (see the class comment); `onSuccess` and `onFailed` hear
   /// every module's completion and failure reports.
-  void SetupModuleCompletion(const BombLevelContext& level, ModuleReport onSuccess, ModuleReport onFailed);
+  void SetupModuleCompletion(const BombLevelContext& level, const ModuleReport& onSuccess,
+                             const ModuleReport& onFailed);
   /// The same with the controller as the modules' host: modules read their state from it
   /// and report to its OnModuleCompleted / OnModuleFailed.
   void SetupModuleCompletion(const BombLevelContext& level, IModuleHost& host);

@@ -90,7 +90,7 @@ TEST_F(ShippedContentTest, EveryFileLoadsAndHoldsConsistentValues) {
 
 fs::path MakeTempDir() {
   std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("defuse_lvlcfg_" + std::to_string(rd()) + std::to_string(rd()));
+  fs::path dir = fs::temp_directory_path() / ("defuse_lvlcfg_" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(dir);
   return dir;
 }

@@ -331,7 +331,7 @@ void AdManager::BannerAdLoadFailedEvent(const AdsError& error) {
   Send("banner_failed", {{"error", error.description}});
 }
 
-void AdManager::Send(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
+void AdManager::Send(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) {
   if (m_analytics) m_analytics->SendAdsEvent(name, parameters);
 }
 

@@ -100,7 +100,7 @@ class AdManager : public engine::Component {
 
  private:
   bool ShowInterstitialNow(const std::string& placement);
-  void Send(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters = {});
+  void Send(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters = {});
   void Subscribe();
   void Unsubscribe();
   void ReportRewardedSuccess();

@@ -33,7 +33,7 @@ int64_t LastExportedId(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   // Export lines are short; the tail holds the last complete one unless an event carries
   // very large parameters, in which case more of the file is read.
-  for (uintmax_t window = 64 * 1024;; window *= 4) {
+  for (uintmax_t window = uintmax_t{64} * 1024;; window *= 4) {
     const uintmax_t start = size > window ? size - window : 0;
     std::string tail(static_cast<size_t>(size - start), '\0');
     in.seekg(static_cast<std::streamoff>(start));

@@ -56,8 +56,8 @@ class DeferredStorage : public IStorage {
     engine::Subscription s = source.Subscribe([&](const bool& v) { value = v; });
     return value;
   }
-  engine::IObservable<bool> Defer(std::function<bool()> compute) {
-    return engine::IObservable<bool>([this, compute](engine::Observer<bool> down) {
+  engine::IObservable<bool> Defer(const std::function<bool()>& compute) {
+    return engine::IObservable<bool>([this, compute](const engine::Observer<bool>& down) {
       auto alive = std::make_shared<bool>(true);
       m_waiting.push_back([compute, down, alive] {
         if (!*alive) return;
