@@ -21,47 +21,18 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/log_capture.h"
 #include "game/app/commands/commands_installer.h"
-#include "game/app/profile/profile_installer.h"
-#include "game/app/profile/user.h"
+#include "game/app/profile/profile_test_world.h"
 #include "game/app/startup/startup_installer.h"
 
 namespace game::testing {
 
-class StartupWorld {
+class StartupWorld : public ProfileTestWorld {
  public:
-  StartupWorld() {
-    static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            ("defuse-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(contentDir() / "scenes");
-    OpenPrefs();
-    world = std::make_unique<engine::World>();
-    container.BindSingle<engine::World>(*world);
-    container.BindSingle<engine::PlayerPrefs>(*prefs);
-    container.BindSingle<engine::SignalBus>(std::make_shared<engine::SignalBus>());
-    CommandsInstaller commands;
-    container.Install(commands);
-    ProfileInstaller profile;
-    container.Install(profile);
+  StartupWorld() : ProfileTestWorld("defuse-startup") {
     StartupInstaller startup;
     container.Install(startup);
-    container.Resolve<User>().SetWorld(world.get());
-    world->SetContainer(&container);
-    content = std::make_unique<engine::ContentLibrary>(*world, contentDir());
-    content->InstallSceneBuilder();
+    FinishSetup();
   }
-  ~StartupWorld() {
-    content.reset();
-    world.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
-  }
-  StartupWorld(const StartupWorld&) = delete;
-  StartupWorld& operator=(const StartupWorld&) = delete;
-
-  [[nodiscard]] std::filesystem::path contentDir() const { return m_dir / "content"; }
-  [[nodiscard]] std::filesystem::path dataDir() const { return m_dir / "data"; }
 
   void WriteScene(const std::string& name, std::string_view json) const {
     std::ofstream(contentDir() / "scenes" / (name + ".json")) << json;
@@ -76,22 +47,10 @@ class StartupWorld {
                                contentDir() / "scenes" / "Loading.json");
   }
 
-  /// Closes and reopens the stored preferences, as a new run of the game would.
-  void OpenPrefs() { prefs = engine::PlayerPrefs::Open(dataDir().string()).prefs; }
-
-  [[nodiscard]] User& user() { return container.Resolve<User>(); }
   [[nodiscard]] bool IsLoaded(const std::string& scene) const {
     const engine::Scene* s = world->GetScene(scene);
     return s && s->isLoaded();
   }
-
-  std::unique_ptr<engine::PlayerPrefs> prefs;
-  engine::Container container;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::ContentLibrary> content;
-
- private:
-  std::filesystem::path m_dir;
 };
 
 using engine::testing::LogCapture;

@@ -23,8 +23,7 @@
 #include "engine/testing/log_capture.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/coins_currency.h"
-#include "game/app/profile/profile_installer.h"
-#include "game/app/profile/user.h"
+#include "game/app/profile/profile_test_world.h"
 #include "game/app/ui/ui_installer.h"
 #include "game/app/ui/ui_manager.h"
 
@@ -47,14 +46,9 @@ inline constexpr std::string_view kUiTestScene = R"({"objects": [
      {"name": "Windows", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]}
 ]})";
 
-class UiWorld {
+class UiWorld : public ProfileTestWorld {
  public:
-  UiWorld() {
-    static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            ("defuse-uifw-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(contentDir() / "scenes");
+  UiWorld() : ProfileTestWorld("defuse-uifw") {
     std::filesystem::create_directories(contentDir() / "test");
     std::filesystem::copy(std::filesystem::path(DEFUSE_CONTENT_DIR) / "ui", contentDir() / "ui",
                           std::filesystem::copy_options::recursive);
@@ -63,34 +57,11 @@ class UiWorld {
     WriteFile("test/panel_c.json", WindowTemplate("PanelC", "PanelView"));
     WriteFile("scenes/UiTest.json", kUiTestScene);
 
-    prefs = engine::PlayerPrefs::Open((m_dir / "data").string()).prefs;
-    world = std::make_unique<engine::World>();
-    container.BindSingle<engine::World>(*world);
-    container.BindSingle<engine::PlayerPrefs>(*prefs);
-    CommandsInstaller commands;
-    container.Install(commands);
-    ProfileInstaller profile;
-    container.Install(profile);
     UiInstaller ui;
     container.Install(ui);
-    user().SetWorld(world.get());
     user().AddItem(std::make_shared<CoinsCurrency>(1500));
-    world->SetContainer(&container);
-    content = std::make_unique<engine::ContentLibrary>(*world, contentDir());
-    content->InstallSceneBuilder();
+    FinishSetup();
   }
-  ~UiWorld() {
-    content.reset();
-    world.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
-  }
-  UiWorld(const UiWorld&) = delete;
-  UiWorld& operator=(const UiWorld&) = delete;
-
-  [[nodiscard]] std::filesystem::path contentDir() const { return m_dir / "content"; }
-  void WriteFile(const std::string& path, std::string_view text) const { std::ofstream(contentDir() / path) << text; }
-
   static std::string WindowTemplate(const std::string& id, const std::string& type) {
     return R"({"components": [{"type": "RectTransform"}, {"type": ")" + type + R"(", "viewId": ")" + id + R"("}]})";
   }
@@ -102,16 +73,7 @@ class UiWorld {
     return canvas ? canvas->GetComponent<UIManager>() : nullptr;
   }
 
-  [[nodiscard]] User& user() { return container.Resolve<User>(); }
   [[nodiscard]] std::shared_ptr<IItem> coins() { return user().GetItem(CoinsCurrency::kId); }
-
-  std::unique_ptr<engine::PlayerPrefs> prefs;
-  engine::Container container;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::ContentLibrary> content;
-
- private:
-  std::filesystem::path m_dir;
 };
 
 using UiLog = engine::testing::LogCapture;
