@@ -57,10 +57,6 @@ void RoutineRoot::DestroyFrames() {
 
 namespace detail {
 
-World& WorldOf(const RoutineRoot* root) {
-  return *root->world;
-}
-
 void WaitNextFrame(RoutineRoot* root, std::coroutine_handle<> h) {
   if (!root || !root->alive) return;
   World& w = *root->world;

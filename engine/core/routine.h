@@ -99,7 +99,6 @@ struct RoutineRoot : std::enable_shared_from_this<RoutineRoot> {
 };
 
 namespace detail {
-World& WorldOf(const RoutineRoot* root);
 // Registrations used by the awaitables; implemented by the world's scheduler.
 void WaitNextFrame(RoutineRoot* root, std::coroutine_handle<> h);
 void WaitSecondsScaled(RoutineRoot* root, std::coroutine_handle<> h, double seconds);
