@@ -49,6 +49,9 @@ function(defuse_link_whole target)
     return()  # a test or benchmark left out of this build
   endif()
   foreach(lib ${ARGN})
+    if(NOT TARGET ${lib})
+      continue()  # left out of this build (DEFUSE_GAME_FOLDERS / DEFUSE_ENGINE_FOLDERS)
+    endif()
     target_link_libraries(${target} PRIVATE ${lib})
     # One SHELL: group per library: link options are de-duplicated, groups are not split.
     target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
@@ -62,7 +65,29 @@ function(defuse_add_bench name)
   if(NOT DEFUSE_BENCH)
     return()
   endif()
+  foreach(lib ${ARG_LIBS})
+    if(lib MATCHES "^(game|engine)_" AND NOT TARGET ${lib})
+      return()  # its subsystem is left out of this build
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options benchmark::benchmark)
   defuse_pch(${name})
+endfunction()
+
+# Every game library that registers components, linked whole (see defuse_link_whole), for
+# the programs that load any game content: the game, the content tool, scenario tests.
+# Libraries left out of this build (DEFUSE_GAME_FOLDERS) are skipped.
+set(DEFUSE_GAME_COMPONENT_LIBS
+  game_profile game_startup game_modules game_ui game_remote game_level_config game_analytics game_ads
+  game_module_base game_level_bomb game_level_input game_level_controller game_module_wires game_module_buttons
+  game_instructions game_hud)
+function(defuse_link_game target)
+  set(present)
+  foreach(lib ${DEFUSE_GAME_COMPONENT_LIBS})
+    if(TARGET ${lib})
+      list(APPEND present ${lib})
+    endif()
+  endforeach()
+  defuse_link_whole(${target} ${present})
 endfunction()

@@ -5,12 +5,14 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/storage/player_prefs.h"
+#include "game/app/automation_level_state.h"
 #include "game/app/profile/i_item.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/loading_controller.h"
 #include "game/app/startup/loading_screen_controller.h"
 #include "game/app/ui/abstract_view.h"
 #include "game/app/ui/ui_manager.h"
+#include "game/levels/controller/bomb_game_manager.h"
 #include "game/services/ads/test_ad_network.h"
 
 namespace game {
@@ -115,6 +117,7 @@ Json State(engine::Application& app) {
     }
     state["views"] = views;
   }
+  if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
   return state;
 }
 

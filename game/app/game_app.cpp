@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/device/fake_device.h"
+#include "engine/device/sdl_device.h"
 #include "engine/di/container.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/runtime/application.h"
@@ -30,6 +32,15 @@ namespace game {
 void InstallGame(engine::Application& app) {
   engine::Container& c = app.container();
   if (!c.HasBinding<engine::SignalBus>()) c.BindSingle<engine::SignalBus>(std::make_shared<engine::SignalBus>());
+  // Vibration, links and dialogs: the desktop's own in a window, a recording stand-in when
+  // headless (tests and automation must not buzz or open browsers).
+  if (!c.HasBinding<engine::Device>()) {
+    if (app.options().headless) {
+      c.BindSingle<engine::Device>(std::make_shared<engine::FakeDevice>());
+    } else {
+      c.BindSingle<engine::Device>(std::make_shared<engine::SdlDevice>());
+    }
+  }
   CommandsInstaller commands;
   c.Install(commands);
   if (app.prefs()) {

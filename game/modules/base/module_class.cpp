@@ -74,7 +74,12 @@ void ModuleClass::Start() {
 
 void ModuleClass::Update() {
   if (moduleActive) {
-    if (IsPlaying()) {
+    if (IsPlaying() && host()->inGameInstructions()) {
+      // The reopened instruction panel covers the bomb: no press that starts under it may
+      // become a tap, including the touch that closes it.
+      clickStarted = false;
+      touchstarted = false;
+    } else if (IsPlaying()) {
       TapVerification();
     } else {
       DeactivateModule();

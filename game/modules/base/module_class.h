@@ -8,6 +8,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/modules/base/module_looks.h"
 #include "game/modules/base/module_type.h"
 #include "game/modules/base/tool.h"
 
@@ -128,6 +129,15 @@ class ModuleClass : public engine::Component {
   /// Performs the module's action for the player (the tutorial's demine button).
   virtual void Demine() {}
   [[nodiscard]] virtual std::string GetLabel() const { return label; }
+  /// What a player sees of the module (its colour, label, text), read by the instruction
+  /// cards and by automation. The base reports the label and the card picture; kinds with
+  /// a colour, a label or a text of their own add them.
+  [[nodiscard]] virtual ModuleLooks GetLooks() const {
+    ModuleLooks looks;
+    looks.label = GetLabel();
+    looks.picture = instructionImage;
+    return looks;
+  }
   /// Called once when the bomb is set up; a module that needs its own render layers puts
   /// itself on them here.
   virtual void SetupModuleLayers() {}

@@ -1,0 +1,62 @@
+#include "game/app/automation_level_state.h"
+
+#include "engine/core/object.h"
+#include "game/levels/controller/bomb_game_manager.h"
+#include "game/levels/controller/i_game_hud.h"
+#include "game/levels/controller/i_instruction_panel.h"
+#include "game/modules/base/module_class.h"
+
+namespace game {
+
+namespace {
+
+engine::Json LooksJson(const ModuleLooks& looks) {
+  engine::Json out = engine::Json::object();
+  if (looks.color) out["color"] = looks.color->ToHex();
+  if (!looks.colorName.empty()) out["colorName"] = looks.colorName;
+  if (!looks.label.empty()) out["label"] = looks.label;
+  if (!looks.text.empty()) out["text"] = looks.text;
+  return out;
+}
+
+}  // namespace
+
+engine::Json LevelState(const BombGameManager& c) {
+  engine::Json modules = engine::Json::array();
+  for (const ModuleClass* module : c.bombModules()) {
+    if (!module) continue;
+    engine::Json m = {{"path", module->object().Path()},
+                      {"kind", engine::Serializer<ModuleType>::Write(module->moduleType)},
+                      {"completed", module->IsCompleted()},
+                      {"accepted", c.IsModuleSolved(*module)}};
+    m["looks"] = LooksJson(module->GetLooks());
+    modules.push_back(std::move(m));
+  }
+  engine::Json cards = engine::Json::array();
+  bool panelOpen = false;
+  if (IGameHud* hud = c.hud()) {
+    if (IInstructionPanel* panel = hud->Instructions()) {
+      panelOpen = panel->IsPanelVisible();
+      for (const InstructionCardState& card : panel->Cards()) {
+        engine::Json j = {{"number", card.number},
+                          {"kind", engine::Serializer<ModuleType>::Write(card.kind)},
+                          {"text", card.text},
+                          {"checked", card.checked},
+                          {"hidden", card.hidden},
+                          {"crate", card.crate}};
+        if (card.tint) j["tint"] = card.tint->ToHex();
+        cards.push_back(std::move(j));
+      }
+    }
+  }
+  return {{"gameState", engine::Serializer<GameState>::Write(c.currentGameState())},
+          {"levelIndex", c.currentLevel},
+          {"bombIndex", c.CurrentLevelProgression()},
+          {"bombs", c.bombs.size()},
+          {"timeLeft", c.m_TimeLeft},
+          {"instructionsOpen", panelOpen},
+          {"cards", cards},
+          {"modules", modules}};
+}
+
+}  // namespace game
