@@ -58,7 +58,10 @@ TEST_F(StartupScenario, FirstLaunchReachesTheGameSceneWithTheCoinsPanel) {
   state = Send(*app, {{"cmd", "state"}});
   EXPECT_TRUE(state["loading"]["IsLoading"].get<bool>()) << "the splash is still showing";
 
-  Send(*app, {{"cmd", "tick"}, {"seconds", 3.0}});
+  // The remote configuration waiter has no source to wait for and waits out its 3 s.
+  Send(*app, {{"cmd", "tick"}, {"seconds", 2.0}});
+  EXPECT_TRUE(Send(*app, {{"cmd", "state"}})["loading"]["IsLoading"].get<bool>());
+  Send(*app, {{"cmd", "tick"}, {"seconds", 4.0}});
   state = Send(*app, {{"cmd", "state"}});
   EXPECT_FALSE(state["loading"]["IsLoading"].get<bool>());
   EXPECT_FLOAT_EQ(state["loading"]["progress"].get<float>(), 1.0F);
@@ -81,7 +84,7 @@ TEST_F(StartupScenario, AnUnreadableProfileIsKeptAsideOnlyWhenThePlayerChoosesAN
     Send(*app, {{"cmd", "prefs"}, {"key", "User"}, {"value", broken}, {"type", "string"}});
   }
   auto app = Launch();
-  Send(*app, {{"cmd", "tick"}, {"seconds", 4.0}});
+  Send(*app, {{"cmd", "tick"}, {"seconds", 7.0}});
   Json state = Send(*app, {{"cmd", "state"}});
   ASSERT_TRUE(state["loading"]["startupError"].get<bool>()) << state.dump();
   EXPECT_FALSE(state["loading"]["message"].get<std::string>().empty());

@@ -1,7 +1,6 @@
 #include "game/app/remote/firebase_waiter.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -11,38 +10,44 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(FirebaseWaiter)
 
-void FirebaseWaiter::OnDestroy() {
-  m_stop->store(true);
-}
-
 engine::IObservable<engine::Unit> FirebaseWaiter::Create() {
   FirebaseManager* manager = FirebaseManager::Instance();
   std::shared_ptr<const FirebaseManager::FetchState> state = manager ? manager->SharedFetchState() : nullptr;
   if (!manager) engine::log::Warning("FirebaseWaiter: no FirebaseManager; waiting out the time-out");
-  const auto timeout = std::chrono::duration<double>(m_timeout > 0.0F ? m_timeout : 0.0F);
-  std::shared_ptr<std::atomic<bool>> stop = m_stop;
+  engine::World* w = &world();
+  const double deadline = w->time().realtimeSinceStartup + std::max(static_cast<double>(m_timeout), 0.0);
   std::weak_ptr<char> alive = Life().Watch();
+  const engine::IObservable<int64_t> frames = engine::Observable::EveryUpdate(*w);
 
-  // The poll sleeps a few milliseconds between looks: the flag is set once, and a wait
-  // that ends a little after it is of no consequence next to the fetch itself.
-  return engine::Observable::Start([state, timeout, stop] {
-           const auto deadline = std::chrono::steady_clock::now() + timeout;
-           while (!(state && state->isFetched.load())) {
-             if (stop->load() || std::chrono::steady_clock::now() >= deadline) return true;
-             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-           }
-           return false;
-         })
-      .ObserveOnMainThread(world())
-      .Select([this, alive](const bool& timedOut) {
-        // A waiter destroyed while its wait ran has nothing left to report to.
-        if (alive.expired()) return engine::Unit{};
+  // The fetch runs on its own thread and only raises a flag; the wait looks at the flag once
+  // a frame and measures its time-out on the world's real-time clock, which is the wall
+  // clock in the window and follows the frames in headless runs, so a scripted start-up
+  // passes the time-out exactly when its frames say so.
+  return engine::IObservable<engine::Unit>([this, frames, state, w, deadline, alive](engine::Observer<engine::Unit> down) {
+    auto subscription = std::make_shared<engine::Subscription>();
+    auto done = std::make_shared<bool>(false);
+    *subscription = frames.Subscribe([this, state, w, deadline, alive, down, subscription, done](const int64_t&) {
+      if (*done) return;
+      const bool fetched = state && state->isFetched.load();
+      const bool timedOut = !fetched && w->time().realtimeSinceStartup >= deadline;
+      if (!fetched && !timedOut) return;
+      *done = true;
+      subscription->Dispose();
+      // A waiter destroyed while its wait ran has nothing left to report to.
+      if (!alive.expired()) {
         m_isTimeOut = timedOut;
         FirebaseManager* current = FirebaseManager::Instance();
         if (timedOut && current) current->SendEvent(kTimeoutEvent);
         if (current) current->UpdateConfigs(timedOut);
-        return engine::Unit{};
-      });
+      }
+      down.Next(engine::Unit{});
+      down.Completed();
+    });
+    return engine::Subscription([subscription, done] {
+      *done = true;
+      subscription->Dispose();
+    });
+  });
 }
 
 }  // namespace game

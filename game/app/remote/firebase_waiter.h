@@ -1,13 +1,10 @@
 #pragma once
-// The start-up waiter of remote configuration. Its stream waits on a background thread
-// until the service reports fetched values or `m_timeout` seconds of real time have passed
-// (the frame loop keeps running meanwhile), then, on the main thread, marks a time-out
+// The start-up waiter of remote configuration. Its stream waits, frame by frame, until the
+// service's background fetch reports values or `m_timeout` seconds of the world's real
+// time have passed (the frame loop keeps running meanwhile), then marks a time-out
 // (sending "remote_config_timeout"), asks the service to map every configuration object
 // with UpdateConfigs(isTimeOut) and produces its value. Without a service it simply waits
 // out the time-out.
-
-#include <atomic>
-#include <memory>
 
 #include "game/app/startup/waiting.h"
 
@@ -29,11 +26,6 @@ class FirebaseWaiter : public Waiting {
   }
 
   [[nodiscard]] engine::IObservable<engine::Unit> Create() override;
-  void OnDestroy() override;
-
- private:
-  /// Tells background waits of a destroyed waiter to stop early.
-  std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace game

@@ -54,9 +54,10 @@ TEST_F(LoadingSceneTest, SplashThenLoadingScreenThenTheGameScene) {
 
   TickUntilComplete();
   ASSERT_EQ(completedAt.size(), 1U);
-  // Splash (2.5 s) + one frame + the final fill (0.5 s) + the hold (0.5 s), plus a few frames.
-  EXPECT_GE(completedAt[0], 3.5);
-  EXPECT_LE(completedAt[0], 3.5 + 0.1);
+  // Splash (2.5 s) + one frame + the remote-configuration waiter, which has no source and
+  // waits out its 3 s + the final fill (0.5 s) + the hold (0.5 s), plus a few frames.
+  EXPECT_GE(completedAt[0], 6.5);
+  EXPECT_LE(completedAt[0], 6.5 + 0.15);
   EXPECT_FALSE(splash->activeSelf());
   EXPECT_FALSE(w.world->Find("Canvas/LoadingScreen")->activeSelf());
   EXPECT_TRUE(w.IsLoaded(kGameScene));

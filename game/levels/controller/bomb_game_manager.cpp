@@ -145,13 +145,10 @@ void BombGameManager::StartPlay() {
 void BombGameManager::TurnStep() {
   BombInfo* bomb = currentBomb();
   if (!bomb || !bomb->CanRotate()) return;
-  const engine::Input& input = world().input();
-  const bool touching = input.touchCount() > 0;
-  if (touching || input.GetMouseButton(0)) {
-    if (BombTurning::FirstTouchBegan(input)) StopHintTimer();
-    if (const std::optional<engine::Vec2> delta = BombTurning::FirstTouchDelta(input)) {
-      BombTurning::Turn(bomb->object().transform(), BombTurning::TurnFor(*delta, invertedRotation, rotationSensitivity));
-    }
+  const BombTurning::Pointer pointer = m_turning.Step(bomb->object().transform(), world().input(),
+                                                     world().time().frameCount, invertedRotation, rotationSensitivity);
+  if (pointer.present) {
+    if (pointer.began) StopHintTimer();
   } else if (!m_hintTimer.running() && m_Config) {
     StartHintTimer(m_Config->m_TutorAutoShowHintDelay);
   }

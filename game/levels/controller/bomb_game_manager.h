@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/levels/config/level_settings_config.h"
+#include "game/levels/input/bomb_turning.h"
 #include "game/modules/base/game_state.h"
 #include "game/modules/base/i_module_host.h"
 #include "game/modules/base/tool.h"
@@ -314,6 +315,8 @@ class BombGameManager : public engine::Component, public IModuleHost {
   engine::Routine HintTimer(float delay);
 
   engine::Ref<engine::Object> m_currentBombObject;
+  /// Drag turning keeps the pointer of the previous frame.
+  BombTurning m_turning;
   std::vector<ModuleClass*> m_ModulesToSolve;
   std::unordered_set<const ModuleClass*> m_ModulesSolvedHashSet;
   /// Completion reports received outside Play, judged when Play resumes.

@@ -1,0 +1,466 @@
+#include "apps/defuse-content/content_validator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "game/levels/config/levels.h"
+#include "game/modules/base/module_class.h"
+#include "game/modules/base/module_type.h"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ContentError;
+using engine::Json;
+using engine::Object;
+
+constexpr std::string_view kJsonExtension = ".json";
+constexpr std::string_view kScenesFolder = "scenes/";
+constexpr const char* kBombComponent = "BombInfo";
+constexpr const char* kStepItemComponent = "InstructionStepItem";
+
+/// Every .json file under the content directory, relative and with '/' separators, in
+/// name order; hidden files and folders are skipped, as the content library skips them.
+std::vector<std::string> ListContentFiles(const fs::path& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.filename().string().starts_with(".")) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file(ec) || p.extension() != kJsonExtension) continue;
+    files.push_back(p.lexically_relative(dir).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+/// Parses a content file the way the library does (comments allowed). Nullopt when it is
+/// missing or malformed; the library has reported malformed files already.
+std::optional<Json> ReadContentJson(const fs::path& full) {
+  std::error_code ec;
+  if (!fs::is_regular_file(full, ec)) return std::nullopt;
+  std::ifstream in(full, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (doc.is_discarded()) return std::nullopt;
+  return doc;
+}
+
+std::string ResourceOf(const std::string& file) {
+  return file.substr(0, file.size() - kJsonExtension.size());
+}
+
+/// One key of a JSON pointer, with '~' and '/' escaped.
+std::string PointerKey(const std::string& key) {
+  std::string out;
+  for (const char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+/// The library writes the whole file as "/", not as the empty pointer.
+std::string Shown(const std::string& pointer) {
+  return pointer.empty() ? "/" : pointer;
+}
+
+/// A module kind as authored (its name, or its number) in the name the kind table uses,
+/// so that "Wire" and 4 count as the same kind. Nullopt for values that are no kind.
+std::optional<std::string> KindName(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) {
+    const Json name = engine::Serializer<ModuleType>::Write(static_cast<ModuleType>(value.get<long long>()));
+    return name.is_string() ? name.get<std::string>() : std::to_string(value.get<long long>());
+  }
+  return std::nullopt;
+}
+
+/// Maps the objects of a built template to the JSON pointers of the nodes that made them.
+/// A node's own children come after the children its prefab brought along; objects that
+/// came out of a prefab have no node in this file and are left out.
+void MapNodes(const Json& node, const std::string& pointer, const Object& object,
+              std::unordered_map<const Object*, std::string>& out) {
+  out.emplace(&object, pointer);
+  if (!node.is_object()) return;
+  const auto kids = node.find("children");
+  if (kids == node.end() || !kids->is_array()) return;
+  const size_t own = kids->size();
+  const size_t childCount = object.childCount();
+  if (childCount < own) return;  // not the tree this file describes; leave it unmapped
+  const size_t first = node.contains("prefab") ? childCount - own : 0;
+  for (size_t i = 0; i < own; ++i) {
+    MapNodes((*kids)[i], pointer + "/children/" + std::to_string(i), *object.GetChild(first + i), out);
+  }
+}
+
+/// The JSON node at a pointer made by MapNodes (only "/children/<i>" steps).
+const Json* NodeAt(const Json& root, const std::string& pointer) {
+  try {
+    return &root.at(Json::json_pointer(pointer));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+/// Where in a node `className` gets its `field`: the component entry (at the field when it
+/// is written there), the root override of a prefab node, or the prefab line itself.
+std::string FieldPointer(const Json* node, const std::string& nodePointer, const std::string& className,
+                         const std::string& field) {
+  if (node == nullptr || !node->is_object()) return nodePointer;
+  if (const auto comps = node->find("components"); comps != node->end() && comps->is_array()) {
+    for (size_t j = 0; j < comps->size(); ++j) {
+      const Json& entry = (*comps)[j];
+      if (!entry.is_object() || entry.value("type", std::string()) != className) continue;
+      std::string at = nodePointer + "/components/" + std::to_string(j);
+      if (!field.empty() && entry.contains(field)) at += "/" + PointerKey(field);
+      return at;
+    }
+  }
+  if (const auto overrides = node->find("overrides"); overrides != node->end() && overrides->is_object()) {
+    for (const char* self : {"", "."}) {
+      const auto change = overrides->find(self);
+      if (change == overrides->end() || !change->is_object()) continue;
+      const auto comps = change->find("components");
+      if (comps == change->end() || !comps->is_object()) continue;
+      const auto entry = comps->find(className);
+      if (entry == comps->end() || !entry->is_object()) continue;
+      std::string at = nodePointer + "/overrides/" + PointerKey(self) + "/components/" + PointerKey(className);
+      if (!field.empty() && entry->contains(field)) at += "/" + PointerKey(field);
+      return at;
+    }
+  }
+  if (node->contains("prefab")) return nodePointer + "/prefab";
+  return nodePointer;
+}
+
+template <typename Fn>
+void ForEachObject(const Object& object, const Fn& fn) {
+  fn(object);
+  for (size_t i = 0; i < object.childCount(); ++i) ForEachObject(*object.GetChild(i), fn);
+}
+
+/// Kinds named by card variants written in a file, in either form content has for them:
+/// a component entry {"type": "InstructionStepItem", "moduleType": ...} or an override
+/// {"InstructionStepItem": {"moduleType": ...}}.
+void CollectWrittenVariants(const Json& value, std::set<std::string>& out) {
+  if (value.is_object()) {
+    if (value.value("type", Json()) == kStepItemComponent) {
+      if (const auto kind = value.find("moduleType"); kind != value.end()) {
+        if (auto name = KindName(*kind)) out.insert(*name);
+      }
+    }
+    if (const auto item = value.find(kStepItemComponent); item != value.end() && item->is_object()) {
+      if (const auto kind = item->find("moduleType"); kind != item->end()) {
+        if (auto name = KindName(*kind)) out.insert(*name);
+      }
+    }
+    for (const auto& [key, child] : value.items()) CollectWrittenVariants(child, out);
+  } else if (value.is_array()) {
+    for (const Json& child : value) CollectWrittenVariants(child, out);
+  }
+}
+
+/// Template path of a bomb number: gift bombs are numbered from 1000 and live apart.
+std::string BombFile(int number) {
+  const std::string path =
+      number >= Levels::kFirstGiftId ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number);
+  return path + std::string(kJsonExtension);
+}
+
+/// One run of the checks over one content directory.
+class Pass {
+ public:
+  Pass(const fs::path& dir, ContentValidator::Summary& summary)
+      : m_dir(dir), m_library(m_world, dir), m_summary(summary) {}
+
+  std::vector<ContentError> Run() {
+    std::error_code ec;
+    if (!fs::is_directory(m_dir, ec)) {
+      m_problems.push_back({m_dir.string(), "/", "not a content directory (no such folder)"});
+      return m_problems;
+    }
+    m_library.ValidateAll();
+    for (const ContentError& e : m_library.errors()) m_brokenFiles.insert(e.file);
+
+    const std::vector<std::string> files = ListContentFiles(m_dir);
+    m_summary.files = files.size();
+    // Module prefabs first, so that a kind is reported where it is declared rather than
+    // where a bomb merely uses the prefab.
+    std::vector<std::string> ordered;
+    for (const auto& f : files) {
+      if (f.starts_with("modules/")) ordered.push_back(f);
+    }
+    for (const auto& f : files) {
+      if (!f.starts_with("modules/")) ordered.push_back(f);
+    }
+    for (const std::string& file : ordered) CheckTemplate(file);
+
+    CheckCardVariants();
+    CheckLevels();
+    CheckCatalogue();
+
+    // Library errors first within a file (they explain what the later checks skipped).
+    std::vector<ContentError> all = m_library.errors();
+    all.insert(all.end(), m_problems.begin(), m_problems.end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const ContentError& a, const ContentError& b) { return a.file < b.file; });
+    return all;
+  }
+
+ private:
+  struct KindUse {
+    std::string file;
+    std::string pointer;
+  };
+
+  void Report(const std::string& file, const std::string& pointer, std::string message) {
+    m_problems.push_back({file, Shown(pointer), std::move(message)});
+  }
+
+  void CheckTemplate(const std::string& file) {
+    if (file.starts_with(kScenesFolder) || m_brokenFiles.contains(file)) return;
+    std::optional<Json> doc = ReadContentJson(m_dir / file);
+    if (!doc || (doc->is_object() && doc->contains("$asset"))) return;
+    const size_t errorsBefore = m_library.errors().size();
+    Object* root = m_library.LoadTemplate(ResourceOf(file));
+    if (root == nullptr || m_library.errors().size() != errorsBefore) return;
+
+    std::unordered_map<const Object*, std::string> pointers;
+    MapNodes(*doc, "", *root, pointers);
+
+    if (file == ContentValidator::kStepCardFile) CollectLoadedVariants(*root);
+    if (file.starts_with("modules/") || file.starts_with("bombs/")) CollectKinds(file, *doc, *root, pointers);
+    for (const auto& c : root->components()) {
+      if (c->Type().name == kBombComponent) {
+        CheckBomb(file, *doc, *c);
+        break;
+      }
+    }
+  }
+
+  void CollectKinds(const std::string& file, const Json& doc, const Object& root,
+                    const std::unordered_map<const Object*, std::string>& pointers) {
+    ForEachObject(root, [&](const Object& object) {
+      for (const auto& c : object.components()) {
+        const auto* module = dynamic_cast<const ModuleClass*>(c.get());
+        if (module == nullptr) continue;
+        const Json kindJson = engine::Serializer<ModuleType>::Write(module->moduleType);
+        const std::string kind = kindJson.is_string() ? kindJson.get<std::string>() : kindJson.dump();
+        // A module whose class picks its kind when it wakes (from its own fields) shows
+        // None in the dormant template; there is nothing to match before it wakes.
+        if (module->moduleType == ModuleType::None || m_kinds.contains(kind)) continue;
+        // The nearest object this file wrote a node for; objects from inside a prefab
+        // point at the prefab line that brought them.
+        const Object* at = &object;
+        while (at != nullptr && !pointers.contains(at)) at = at->parent();
+        std::string pointer;
+        if (at == &object) {
+          const std::string& nodePointer = pointers.at(at);
+          pointer = FieldPointer(NodeAt(doc, nodePointer), nodePointer, c->Type().name, "moduleType");
+        } else if (at != nullptr) {
+          pointer = pointers.at(at) + "/prefab";
+        }
+        m_kinds.emplace(kind, KindUse{file, pointer});
+        m_kindOrder.push_back(kind);
+      }
+    });
+  }
+
+  void CollectLoadedVariants(const Object& root) {
+    ForEachObject(root, [&](const Object& object) {
+      for (const auto& c : object.components()) {
+        if (c->Type().name != kStepItemComponent) continue;
+        const Json fields = c->Type().writeFields(*c);
+        if (const auto kind = fields.find("moduleType"); kind != fields.end()) {
+          if (auto name = KindName(*kind)) m_variants.insert(*name);
+        }
+      }
+    });
+  }
+
+  void CheckBomb(const std::string& file, const Json& doc, const engine::Component& info) {
+    ++m_summary.bombs;
+    m_bombFiles.insert(file);
+    const Json fields = info.Type().writeFields(info);
+    auto pointerOf = [&](const std::string& field) { return FieldPointer(&doc, "", kBombComponent, field); };
+
+    size_t moduleCount = 0;
+    size_t present = 0;
+    if (const auto modules = fields.find("modules"); modules != fields.end() && modules->is_array()) {
+      moduleCount = modules->size();
+      present = static_cast<size_t>(
+          std::count_if(modules->begin(), modules->end(), [](const Json& m) { return !m.is_null(); }));
+    }
+    if (present == 0) {
+      Report(file, pointerOf("modules"),
+             "bomb template without modules: BombInfo lists no module to draw the ones to solve from");
+    }
+    if (const auto mandatory = fields.find("mandatoryModulesID"); mandatory != fields.end() && mandatory->is_array()) {
+      const std::string listPointer = pointerOf("mandatoryModulesID");
+      const bool written = listPointer.ends_with("/mandatoryModulesID");
+      for (size_t k = 0; k < mandatory->size(); ++k) {
+        const Json& id = (*mandatory)[k];
+        if (!id.is_number_integer()) continue;
+        const long long index = id.get<long long>();
+        if (index >= 0 && static_cast<size_t>(index) < moduleCount) continue;
+        const std::string range = moduleCount == 0
+                                      ? "the bomb has no modules"
+                                      : fmt::format("the bomb has {} module{}, indices 0 to {}", moduleCount,
+                                                    moduleCount == 1 ? "" : "s", moduleCount - 1);
+        Report(file, written ? listPointer + "/" + std::to_string(k) : listPointer,
+               fmt::format("mandatory module index {} is out of range ({})", index, range));
+      }
+    }
+    if (const auto toSolve = fields.find("modulesToSolve"); toSolve != fields.end() && toSolve->is_number_integer()) {
+      const long long count = toSolve->get<long long>();
+      if (count < 1) {
+        Report(file, pointerOf("modulesToSolve"),
+               fmt::format("modulesToSolve is {}; a bomb needs at least 1 module to solve", count));
+      }
+    }
+  }
+
+  void CheckCardVariants() {
+    const std::string cardFile = ContentValidator::kStepCardFile;
+    std::error_code ec;
+    if (!fs::is_regular_file(m_dir / cardFile, ec)) {
+      Report(cardFile, "/",
+             "missing: the instruction card variants (InstructionStepItem) are authored here, so no module kind can be "
+             "matched with a card variant");
+      m_summary.moduleKinds = m_kinds.size();
+      return;
+    }
+    // The file as written counts even when it does not load (the library reports why);
+    // the loaded template adds variants that come from prefabs or from defaults.
+    if (std::optional<Json> doc = ReadContentJson(m_dir / cardFile)) CollectWrittenVariants(*doc, m_variants);
+    m_summary.moduleKinds = m_kinds.size();
+    m_summary.cardVariants = m_variants.size();
+    for (const std::string& kind : m_kindOrder) {
+      if (m_variants.contains(kind)) continue;
+      const KindUse& use = m_kinds.at(kind);
+      Report(use.file, use.pointer,
+             fmt::format("module kind \"{}\" has no instruction card variant (no {} with this moduleType in {})", kind,
+                         kStepItemComponent, cardFile));
+    }
+  }
+
+  /// A bomb number named at `pointer` of `file`: its template must exist and be a bomb.
+  void CheckBombNumber(const std::string& file, const std::string& pointer, int number, const std::string& who) {
+    const std::string bomb = BombFile(number);
+    std::error_code ec;
+    if (!fs::is_regular_file(m_dir / bomb, ec)) {
+      Report(file, pointer, fmt::format("{} names bomb {}, which has no template (no file {})", who, number, bomb));
+      return;
+    }
+    if (!m_bombFiles.contains(bomb) && !m_brokenFiles.contains(bomb)) {
+      Report(file, pointer,
+             fmt::format("{} names bomb {}, but {} is not a bomb template (its root has no {})", who, number, bomb,
+                         kBombComponent));
+    }
+  }
+
+  void CheckLevels() {
+    const std::string file = ContentValidator::kLevelsConfigFile;
+    std::error_code ec;
+    if (!fs::is_regular_file(m_dir / file, ec)) {
+      Report(file, "/", "missing: the configured level list (LevelsConfig) is read from this file");
+      return;
+    }
+    std::optional<Json> doc = ReadContentJson(m_dir / file);
+    if (!doc || !doc->is_object()) return;  // reported by the library
+    const auto levels = doc->find("levels");
+    if (levels == doc->end() || !levels->is_array()) return;
+    m_summary.levels = levels->size();
+    for (size_t i = 0; i < levels->size(); ++i) {
+      const Json& level = (*levels)[i];
+      if (!level.is_object()) continue;
+      const auto bombs = level.find("sub_levels");
+      if (bombs == level.end() || !bombs->is_array()) continue;
+      const Json number = level.value("level_number", Json());
+      const std::string who = number.is_number_integer() ? "level " + std::to_string(number.get<long long>())
+                                                         : "level entry " + std::to_string(i);
+      for (size_t j = 0; j < bombs->size(); ++j) {
+        const Json& bomb = (*bombs)[j];
+        if (!bomb.is_number_integer()) continue;
+        CheckBombNumber(file, fmt::format("/levels/{}/sub_levels/{}", i, j), bomb.get<int>(), who);
+      }
+    }
+  }
+
+  void CheckCatalogue() {
+    const std::string file = ContentValidator::kCatalogueFile;
+    std::optional<Json> doc = ReadContentJson(m_dir / file);
+    if (!doc || !doc->is_object()) return;  // the catalogue is optional; a broken one is reported by the library
+    for (const char* list : {"GeneralLevels", "GiftLevels"}) {
+      const auto items = doc->find(list);
+      if (items == doc->end() || !items->is_array()) continue;
+      const bool gifts = std::string_view(list) == "GiftLevels";
+      for (size_t i = 0; i < items->size(); ++i) {
+        const Json& item = (*items)[i];
+        if (!item.is_object() || !item.contains("m_id") || !item["m_id"].is_number_integer()) continue;
+        const int number = item["m_id"].get<int>();
+        const std::string pointer = fmt::format("/{}/{}/m_id", list, i);
+        if (gifts != (number >= Levels::kFirstGiftId)) {
+          Report(file, pointer,
+                 gifts ? fmt::format("bomb {} is listed among the gift bombs, but gift bombs are numbered from {}",
+                                     number, Levels::kFirstGiftId)
+                       : fmt::format("bomb {} is listed among the ordinary bombs, but numbers from {} are gift bombs",
+                                     number, Levels::kFirstGiftId));
+          continue;
+        }
+        CheckBombNumber(file, pointer, number, "the catalogue");
+      }
+    }
+  }
+
+  fs::path m_dir;
+  engine::World m_world;
+  engine::ContentLibrary m_library;
+  ContentValidator::Summary& m_summary;
+  std::set<std::string> m_brokenFiles;
+  std::set<std::string> m_bombFiles;
+  std::map<std::string, KindUse> m_kinds;
+  std::vector<std::string> m_kindOrder;
+  std::set<std::string> m_variants;
+  std::vector<ContentError> m_problems;
+};
+
+}  // namespace
+
+ContentValidator::ContentValidator(std::filesystem::path contentDir) : m_contentDir(std::move(contentDir)) {}
+
+std::vector<engine::ContentError> ContentValidator::Run() {
+  m_summary = {};
+  Pass pass(m_contentDir, m_summary);
+  return pass.Run();
+}
+
+std::string ContentValidator::SummaryLine() const {
+  return fmt::format("content OK: {} files, {} bombs, {} module kinds with {} card variants, {} levels",
+                     m_summary.files, m_summary.bombs, m_summary.moduleKinds, m_summary.cardVariants, m_summary.levels);
+}
+
+}  // namespace game

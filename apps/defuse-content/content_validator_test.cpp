@@ -1,0 +1,426 @@
+#include "apps/defuse-content/content_validator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/core/component.h"
+#include "game/modules/base/module_class.h"
+#include "game/modules/base/module_type.h"
+
+namespace game {
+
+/// A module whose kind is written in content.
+class ValidatorTestModule : public ModuleClass {
+  DEFUSE_COMPONENT(ValidatorTestModule)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& t) {
+    DescribeModuleFields(t);
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestModule)
+
+/// A module whose class fixes its kind, as the real module classes do: content that uses
+/// it never writes moduleType.
+class ValidatorTestWire : public ModuleClass {
+  DEFUSE_COMPONENT(ValidatorTestWire)
+
+ public:
+  ValidatorTestWire() { moduleType = ModuleType::Wire; }
+  template <typename T>
+  static void DescribeFields(T& t) {
+    DescribeModuleFields(t);
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestWire)
+
+/// Stands in for the instruction panel's card variant, which this test does not link.
+class ValidatorTestStepItem : public engine::Component {
+  DEFUSE_COMPONENT(ValidatorTestStepItem)
+
+ public:
+  ModuleType moduleType = ModuleType::None;
+  std::string captionText;
+  template <typename T>
+  static void DescribeFields(T& t) {
+    t("moduleType", &ValidatorTestStepItem::moduleType)("captionText", &ValidatorTestStepItem::captionText);
+  }
+};
+DEFUSE_COMPONENT_TYPE_NAMED(ValidatorTestStepItem, "InstructionStepItem")
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::Field;
+using ::testing::HasSubstr;
+
+fs::path MakeTempDir() {
+  std::random_device rd;
+  fs::path dir = fs::temp_directory_path() / ("defuse_validate_" + std::to_string(rd()) + std::to_string(rd()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+/// A small content tree with no problem: two module prefabs (one kind written, one fixed
+/// by its class and matched by number on the card), a card file, an ordinary and a gift
+/// bomb, the level list and the catalogue.
+const std::map<std::string, std::string>& CleanContent() {
+  static const std::map<std::string, std::string> files = {
+      {"modules/button.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Button"}]})"},
+      {"modules/wire.json", R"({"components": [{"type": "ValidatorTestWire"}]})"},
+      {"ui/instructions/step_card.json", R"({"children": [
+          {"name": "button", "components": [{"type": "InstructionStepItem", "moduleType": "Button"}]},
+          {"name": "wire", "components": [{"type": "InstructionStepItem", "moduleType": 4}]}]})"},
+      {"bombs/general/bomb_1.json", R"({
+          "components": [{"type": "BombInfo", "modulesToSolve": 1, "modules": ["#a", "#b"], "mandatoryModulesID": [1]}],
+          "children": [{"name": "a", "prefab": "modules/button"}, {"name": "b", "prefab": "modules/wire"}]})"},
+      {"bombs/gifts/bomb_gift_1001.json", R"({
+          "components": [{"type": "BombInfo", "modules": ["#a"]}],
+          "children": [{"name": "a", "prefab": "modules/button"}]})"},
+      {"config/levels_config.json",
+       R"({"$asset": "LevelsConfig", "levels": [{"level_number": 1, "sub_levels": [1, 1001]}]})"},
+      {"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}], "GiftLevels": [{"m_id": 1001}]})"},
+  };
+  return files;
+}
+
+/// Files replaced (or, with an empty text, removed) from the clean content.
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+class ContentValidatorTest : public ::testing::Test {
+ protected:
+  ~ContentValidatorTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void Write(const std::string& relative, const std::string& text) const {
+    const fs::path full = dir / relative;
+    fs::create_directories(full.parent_path());
+    std::ofstream(full) << text;
+  }
+
+  void WriteContent(const Edits& edits) const {
+    for (const auto& [file, text] : CleanContent()) Write(file, text);
+    for (const auto& [file, text] : edits) {
+      if (text.empty()) {
+        fs::remove(dir / file);
+      } else {
+        Write(file, text);
+      }
+    }
+  }
+
+  std::vector<engine::ContentError> Validate() { return validator.Run(); }
+
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (const auto& e : Validate()) lines.push_back(e.ToString());
+    return lines;
+  }
+
+  fs::path dir = MakeTempDir();
+  ContentValidator validator{dir};
+};
+
+TEST_F(ContentValidatorTest, CleanContentHasNoProblemAndIsCounted) {
+  WriteContent({});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+  const ContentValidator::Summary& s = validator.summary();
+  EXPECT_EQ(s.files, 7U);
+  EXPECT_EQ(s.bombs, 2U);
+  EXPECT_EQ(s.moduleKinds, 2U);
+  EXPECT_EQ(s.cardVariants, 2U);
+  EXPECT_EQ(s.levels, 1U);
+  EXPECT_EQ(validator.SummaryLine(), "content OK: 7 files, 2 bombs, 2 module kinds with 2 card variants, 1 levels");
+}
+
+// ---- the checks of the game's own rules: each broken thing gives exactly one line --------
+
+struct RuleCase {
+  const char* name;
+  Edits edits;
+  std::string line;
+};
+
+class ContentRuleTest : public ContentValidatorTest, public ::testing::WithParamInterface<RuleCase> {};
+
+const char* const kNoCard =
+    "has no instruction card variant (no InstructionStepItem with this moduleType in "
+    "ui/instructions/step_card.json)";
+
+const char* const kBombHeader =
+    R"("children": [{"name": "a", "prefab": "modules/button"}, {"name": "b", "prefab": "modules/wire"}])";
+
+std::string Bomb(const std::string& info) {
+  return std::string(R"({"components": [{"type": "BombInfo", )") + info + "}], " + kBombHeader + "}";
+}
+
+std::string LevelList(const std::string& subLevels) {
+  return R"({"$asset": "LevelsConfig", "levels": [{"level_number": 1, "sub_levels": )" + subLevels + "}]}";
+}
+
+const RuleCase kRuleCases[] = {
+    {"KindWrittenOnAModuleWithoutCard",
+     {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"}},
+     std::string("modules/keypad.json: /components/0/moduleType: module kind \"Keypad\" ") + kNoCard},
+    {"KindFixedByTheClassWithoutCard",
+     {{"ui/instructions/step_card.json",
+       R"({"children": [{"components": [{"type": "InstructionStepItem", "moduleType": "Button"}]}]})"}},
+     std::string("modules/wire.json: /components/0: module kind \"Wire\" ") + kNoCard},
+    {"KindSetByAnOverrideOnABomb",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a", "#b"]}],
+           "children": [{"name": "a", "prefab": "modules/button"},
+                        {"name": "b", "prefab": "modules/wire",
+                         "overrides": {"": {"components": {"ValidatorTestWire": {"moduleType": "Clock"}}}}}]})"}},
+     std::string("bombs/general/bomb_1.json: /children/1/overrides//components/ValidatorTestWire/moduleType: "
+                 "module kind \"Clock\" ") +
+         kNoCard},
+    {"KindInsideAPrefabNestedInABomb",
+     {{"modules/panel.json", R"({"children": [{"name": "inner", "components": [
+          {"type": "ValidatorTestModule", "moduleType": "Switch"}]}]})"},
+      {"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [{"name": "a", "prefab": "modules/panel"}]})"},
+      {"ui/instructions/step_card.json", R"({"children": [
+          {"components": [{"type": "InstructionStepItem", "moduleType": "Button"}]},
+          {"components": [{"type": "InstructionStepItem", "moduleType": "Wire"}]}]})"}},
+     std::string("modules/panel.json: /children/0/components/0/moduleType: module kind \"Switch\" ") + kNoCard},
+    {"CardFileMissing",
+     {{"ui/instructions/step_card.json", ""}},
+     "ui/instructions/step_card.json: /: missing: the instruction card variants (InstructionStepItem) are authored "
+     "here, so no module kind can be matched with a card variant"},
+    {"LevelNamesAMissingBomb",
+     {{"config/levels_config.json", LevelList("[1, 7]")}},
+     "config/levels_config.json: /levels/0/sub_levels/1: level 1 names bomb 7, which has no template "
+     "(no file bombs/general/bomb_7.json)"},
+    {"GiftNumbersLookAmongGiftBombsOnly",
+     {{"config/levels_config.json", LevelList("[1002]")},
+      {"bombs/general/bomb_1002.json", Bomb(R"("modules": ["#a"])")}},
+     "config/levels_config.json: /levels/0/sub_levels/0: level 1 names bomb 1002, which has no template "
+     "(no file bombs/gifts/bomb_gift_1002.json)"},
+    {"LevelNamesATemplateThatIsNoBomb",
+     {{"config/levels_config.json", LevelList("[2]")}, {"bombs/general/bomb_2.json", R"({"name": "crate"})"}},
+     "config/levels_config.json: /levels/0/sub_levels/0: level 1 names bomb 2, but bombs/general/bomb_2.json is not a "
+     "bomb template (its root has no BombInfo)"},
+    {"LevelListMissing",
+     {{"config/levels_config.json", ""}},
+     "config/levels_config.json: /: missing: the configured level list (LevelsConfig) is read from this file"},
+    {"BombWithAnEmptyModuleList",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": [])")}},
+     "bombs/general/bomb_1.json: /components/0/modules: bomb template without modules: BombInfo lists no module to "
+     "draw the ones to solve from"},
+    {"BombWithoutAModuleList",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modulesToSolve": 1)")}},
+     "bombs/general/bomb_1.json: /components/0: bomb template without modules: BombInfo lists no module to draw the "
+     "ones to solve from"},
+    {"MandatoryIndexPastTheEnd",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a", "#b"], "mandatoryModulesID": [0, 2])")}},
+     "bombs/general/bomb_1.json: /components/0/mandatoryModulesID/1: mandatory module index 2 is out of range (the "
+     "bomb has 2 modules, indices 0 to 1)"},
+    {"MandatoryIndexNegative",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a"], "mandatoryModulesID": [-1])")}},
+     "bombs/general/bomb_1.json: /components/0/mandatoryModulesID/0: mandatory module index -1 is out of range (the "
+     "bomb has 1 module, indices 0 to 0)"},
+    {"NothingToSolve",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a", "#b"], "modulesToSolve": 0)")}},
+     "bombs/general/bomb_1.json: /components/0/modulesToSolve: modulesToSolve is 0; a bomb needs at least 1 module "
+     "to solve"},
+    {"BombVariantOverridesItsBase",
+     {{"bombs/general/bomb_3.json",
+       R"({"prefab": "bombs/general/bomb_1", "overrides": {"": {"components": {"BombInfo": {"modulesToSolve": -2}}}}})"}},
+     "bombs/general/bomb_3.json: /overrides//components/BombInfo/modulesToSolve: modulesToSolve is -2; a bomb needs at "
+     "least 1 module to solve"},
+    {"CatalogueNamesAMissingBomb",
+     {{"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}, {"m_id": 5}]})"}},
+     "config/levels.json: /GeneralLevels/1/m_id: the catalogue names bomb 5, which has no template "
+     "(no file bombs/general/bomb_5.json)"},
+    {"CatalogueListsAnOrdinaryNumberAsGift",
+     {{"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}], "GiftLevels": [{"m_id": 1}]})"}},
+     "config/levels.json: /GiftLevels/0/m_id: bomb 1 is listed among the gift bombs, but gift bombs are numbered from "
+     "1000"},
+};
+
+TEST_P(ContentRuleTest, ReportsTheOneLine) {
+  WriteContent(GetParam().edits);
+  EXPECT_THAT(Lines(), ::testing::ElementsAre(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ContentRuleTest, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- files that do not load: the library's errors, and nothing piled on top of them ------
+
+struct LoadCase {
+  const char* name;
+  Edits edits;
+  std::string file;
+  std::string pointer;
+  std::string messagePart;
+  /// The only files problems may be reported in.
+  std::set<std::string> files;
+};
+
+class ContentLoadTest : public ContentValidatorTest, public ::testing::WithParamInterface<LoadCase> {};
+
+const LoadCase kLoadCases[] = {
+    {"UnknownComponent",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a"]}, {"type": "Detonator")")}},
+     "bombs/general/bomb_1.json",
+     "/components/1/type",
+     "Detonator",
+     {"bombs/general/bomb_1.json"}},
+    {"UnknownField",
+     {{"modules/button.json",
+       R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Button", "colour": 1}]})"}},
+     "modules/button.json",
+     "/components/0/colour",
+     "colour",
+     // Both bombs hold the button; their prefab lines report it, and no level is blamed.
+     {"modules/button.json", "bombs/general/bomb_1.json", "bombs/gifts/bomb_gift_1001.json"}},
+    {"WrongType",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a"], "modulesToSolve": "three")")}},
+     "bombs/general/bomb_1.json",
+     "/components/0/modulesToSolve",
+     "expected",
+     {"bombs/general/bomb_1.json"}},
+    {"BrokenReference",
+     {{"bombs/general/bomb_1.json", Bomb(R"("modules": ["#a", "#fuse"])")}},
+     "bombs/general/bomb_1.json",
+     "/components/0/modules/1",
+     "fuse",
+     {"bombs/general/bomb_1.json"}},
+    {"UnknownModuleKind",
+     {{"modules/button.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Laser"}]})"}},
+     "modules/button.json",
+     "/components/0/moduleType",
+     "Laser",
+     {"modules/button.json", "bombs/general/bomb_1.json", "bombs/gifts/bomb_gift_1001.json"}},
+    {"PrefabCycle",
+     {{"modules/a.json", R"({"children": [{"prefab": "modules/b"}]})"},
+      {"modules/b.json", R"({"children": [{"prefab": "modules/a"}]})"}},
+     "modules/b.json",
+     "/children/0/prefab",
+     "includes itself",
+     {"modules/a.json", "modules/b.json"}},
+    {"MalformedJson",
+     {{"ui/instructions/step_card.json", R"({"children": [)"}},
+     "ui/instructions/step_card.json",
+     "/",
+     "malformed JSON",
+     // The card file cannot be read, so every kind lacks a card as well.
+     {"ui/instructions/step_card.json", "modules/button.json", "modules/wire.json"}},
+};
+
+TEST_P(ContentLoadTest, ReportsTheLibraryErrorAndNothingElsewhere) {
+  const LoadCase& c = GetParam();
+  WriteContent(c.edits);
+  const auto problems = Validate();
+  EXPECT_THAT(problems, Contains(AllOf(Field(&engine::ContentError::file, c.file),
+                                       Field(&engine::ContentError::jsonPath, c.pointer),
+                                       Field(&engine::ContentError::message, HasSubstr(c.messagePart)))));
+  for (const auto& p : problems) EXPECT_TRUE(c.files.contains(p.file)) << "unexpected: " << p.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ContentLoadTest, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentValidatorTest, AModuleWhoseKindIsPickedWhenItWakesIsNotJudged) {
+  WriteContent({{"modules/lamp.json", R"({"components": [{"type": "ValidatorTestModule", "label": "lamp"}]})"}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+  EXPECT_EQ(validator.summary().moduleKinds, 2U);
+}
+
+TEST_F(ContentValidatorTest, ProblemsComeOrderedByFileAndAFixedFileIsReadAgain) {
+  WriteContent(
+      {{"config/levels_config.json", LevelList("[9]")}, {"bombs/general/bomb_1.json", Bomb(R"("modules": [])")}});
+  const auto problems = Validate();
+  ASSERT_EQ(problems.size(), 2U);
+  EXPECT_EQ(problems[0].file, "bombs/general/bomb_1.json");
+  EXPECT_EQ(problems[1].file, "config/levels_config.json");
+
+  WriteContent({});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "a second run starts over";
+}
+
+TEST_F(ContentValidatorTest, AMissingContentDirectoryIsOneProblem) {
+  ContentValidator missing(dir / "nowhere");
+  const auto problems = missing.Run();
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_EQ(problems[0].message, "not a content directory (no such folder)");
+}
+
+// ---- the tool itself ----------------------------------------------------------------------
+
+struct ToolRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+  ToolRun run;
+  const std::string command = std::string(DEFUSE_CONTENT_TOOL) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::string out;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  return run;
+}
+
+TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
+  Write("config/levels_config.json", LevelList("[4]"));
+  const ToolRun run = RunTool("validate --content " + dir.string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(
+      run.lines,
+      ::testing::ElementsAre(
+          "config/levels_config.json: /levels/0/sub_levels/0: level 1 names bomb 4, which has no template (no "
+          "file bombs/general/bomb_4.json)",
+          ::testing::StartsWith("ui/instructions/step_card.json: /: missing: "), "2 problems in " + dir.string()));
+}
+
+TEST_F(ContentValidatorTest, ToolRefusesToRunWithoutACommand) {
+  EXPECT_NE(RunTool("").status, 0);
+}
+
+// The shipped content, through the tool with every game library linked. Content that is
+// still being written may leave problems; what must hold is that the run completes and
+// speaks the documented format.
+TEST(RealContent, ValidatesInTheDocumentedFormat) {
+  const ToolRun run = RunTool("validate --content " DEFUSE_CONTENT_DIR);
+  ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status;
+  ASSERT_FALSE(run.lines.empty());
+  if (run.status == 0) {
+    ASSERT_EQ(run.lines.size(), 1U);
+    EXPECT_THAT(run.lines[0], ::testing::StartsWith("content OK: "));
+    return;
+  }
+  const std::regex problem(R"(^[^ :][^:]*\.json: /[^:]*: .+$)");
+  for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(run.lines[i], problem)) << run.lines[i];
+  }
+  EXPECT_EQ(run.lines.back(), std::to_string(run.lines.size() - 1) +
+                                  (run.lines.size() == 2 ? " problem" : " problems") + " in " DEFUSE_CONTENT_DIR);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,39 @@
+// defuse-content: tools over the authored content. `validate` loads every content file and
+// runs the game's own content checks, printing one "file: JSON path: message" line per
+// problem; the exit status is 1 when there is any problem, 0 otherwise.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "apps/defuse-content/content_validator.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"defuse-content: checks of the game's content files"};
+  cli.require_subcommand(1);
+
+  std::string contentDir = "content";
+  bool verbose = false;
+  CLI::App* validate = cli.add_subcommand("validate", "Load every content file and report each problem found");
+  validate->add_option("--content", contentDir, "Content directory")->capture_default_str();
+  validate->add_flag("--verbose", verbose, "Also show the engine's log while the content loads");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!verbose) {
+    // The content library logs every error it records; the problems are printed below in
+    // one list, so the log would only repeat them. No message is above Error, so a
+    // minimum one step past it keeps the log quiet.
+    engine::log::SetMinimumLevel(static_cast<engine::log::Level>(static_cast<int>(engine::log::Level::Error) + 1));
+  }
+
+  game::ContentValidator validator(contentDir);
+  const auto problems = validator.Run();
+  for (const auto& problem : problems) std::cout << problem.ToString() << '\n';
+  if (!problems.empty()) {
+    std::cout << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << contentDir << '\n';
+    return 1;
+  }
+  std::cout << validator.SummaryLine() << '\n';
+  return 0;
+}

@@ -1,0 +1,108 @@
+#include "game/modules/buttons/instagram_button.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/di/container.h"
+#include "engine/storage/player_prefs.h"
+#include "game/app/ui/ui_manager.h"
+#include "game/modules/base/i_module_host.h"
+#include "game/modules/buttons/follow_instagram_panel_properties.h"
+#include "game/services/analytics/ombrix_ads_analytics.h"
+
+namespace game {
+
+DEFUSE_COMPONENT_TYPE(InstagramButton)
+
+void InstagramButton::Inject(engine::Container& container) {
+  m_container = &container;
+  if (auto* prefs = container.TryResolve<engine::PlayerPrefs>()) m_prefs = prefs;
+}
+
+void InstagramButton::Awake() {
+  ModuleClass::Awake();
+  moduleType = ModuleType::InstagramButton;
+  if (engine::Object* active = m_activeState.get()) active->SetActive(true);
+  if (engine::Object* inactive = m_inactiveState.get()) inactive->SetActive(false);
+  SetInteractionArray({&object()});
+}
+
+void InstagramButton::OnDestroy() {
+  // A bomb removed while the panel is open must not leave the input held.
+  ReleaseInput();
+  m_panelOpen = false;
+}
+
+UIManager* InstagramButton::Manager() {
+  if (m_uiManager) return m_uiManager;
+  // The game scene's manager binds itself when it is injected, possibly after this button.
+  if (m_container) {
+    if (auto* manager = m_container->TryResolve<UIManager>()) return manager;
+  }
+  return world().FindObjectOfType<UIManager>();
+}
+
+void InstagramButton::Interact(engine::Object& hit) {
+  ModuleClass::Interact(hit);
+  if (m_panelOpen) return;
+  if (IModuleHost* h = host()) h->PlayButtonSound();
+  if (engine::Object* inactive = m_inactiveState.get()) inactive->SetActive(true);
+  if (engine::Object* active = m_activeState.get()) active->SetActive(false);
+
+  UIManager* manager = Manager();
+  if (manager) {
+    // The callbacks may outlive this button (the panel stays while the bomb goes away).
+    engine::Ref<InstagramButton> self(this);
+    auto properties = std::make_shared<FollowInstagramPanelProperties>(
+        [self] {
+          if (InstagramButton* b = self.get()) b->CloseInstagramPanel(false);
+        },
+        [self] {
+          if (InstagramButton* b = self.get()) b->CloseInstagramPanel(true);
+        });
+    manager->ShowPanel(kPanelId, properties);
+  }
+  if (!manager || !manager->FindView(kPanelId)) {
+    // Nothing to wait for: holding the input now would freeze the bomb for good.
+    engine::log::Warning("InstagramButton: the panel \"{0}\" cannot be shown; the button completes at once", kPanelId);
+    CompletedModule();
+    return;
+  }
+
+  m_panelOpen = true;
+  const int viewCount = ViewCount() + 1;
+  if (m_prefs) m_prefs->SetInt(kViewCountKey, viewCount);
+  HoldModule(true);
+  m_holdsInput = true;
+  SendPanelEvent("offer_instagram_follow_show", viewCount);
+}
+
+void InstagramButton::CloseInstagramPanel(bool isFollow) {
+  if (!m_panelOpen) return;  // one answer per opening
+  m_panelOpen = false;
+  SendPanelEvent(isFollow ? "offer_instagram_follow_done" : "offer_instagram_follow_skip", ViewCount());
+  ReleaseInput();
+  CompletedModule();
+}
+
+void InstagramButton::ReleaseInput() {
+  if (!m_holdsInput) return;
+  m_holdsInput = false;
+  HoldModule(false);
+}
+
+int InstagramButton::ViewCount() const {
+  return m_prefs ? static_cast<int>(m_prefs->GetInt(kViewCountKey, 0)) : 0;
+}
+
+void InstagramButton::SendPanelEvent(const char* eventName, int viewCount) const {
+  OmbrixAdsAnalytics* analytics = OmbrixAdsAnalytics::Instance();
+  if (!analytics) return;
+  AnalyticsParameters parameters;
+  parameters["impression_number"] = viewCount;
+  parameters["placement"] = "level";
+  analytics->CustomEvent(eventName, parameters, AnalyticsType::AppMetrica);
+}
+
+}  // namespace game
