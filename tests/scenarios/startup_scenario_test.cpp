@@ -1,45 +1,14 @@
 // The game's start-up as a player meets it, driven through the automation commands:
 // a first launch reaches the game scene with an empty purse; an unreadable saved profile
 // stops at a clear message, keeps the old text, and starts afresh only when asked.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include "engine/core/serialize.h"
-#include "engine/runtime/application.h"
-#include "engine/runtime/automation_driver.h"
-#include "game/app/game_app.h"
+#include "tests/scenarios/game_session.h"
 
 namespace {
 
 using engine::Json;
 
-class StartupScenario : public ::testing::Test {
+class StartupScenario : public scenarios::GameSession {
  protected:
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("defuse-startup-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(data); }
-
-  std::unique_ptr<engine::Application> Launch() {
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.automation = true;
-    o.contentDirectory = DEFUSE_CONTENT_DIR;
-    o.dataDirectory = data.string();
-    o.scene = game::kLoadingScene;
-    auto app = std::make_unique<engine::Application>(o);
-    app->onStart.Add([](engine::Application& a) { game::InstallGame(a); });
-    EXPECT_TRUE(app->Init());
-    return app;
-  }
-
-  static Json Send(engine::Application& app, const Json& request) {
-    Json answer = Json::parse(app.automation().HandleLine(request.dump()));
-    EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-
   static bool HasScene(const Json& state, const std::string& name) {
     for (const auto& s : state["scenes"]) {
       if (s == name) return true;

@@ -1,22 +1,29 @@
-// The game scene shell as shipped, loaded with the game's services bound.
+// The game scene as shipped, loaded with the game's services bound.
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/text.h"
 #include "game/app/modules/module_instance.h"
 #include "game/app/modules/modules_controller.h"
 #include "game/app/ui/coins_panel_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/app/ui/ui_test_world.h"
+#include "game/levels/config/level_config_installer.h"
 
 namespace game {
 namespace {
 
 TEST(GameSceneTest, LoadsWithTheCoreModuleAndShowsTheCoinBalance) {
   testing::UiWorld w;
+  w.world->AddSystem(std::make_unique<engine::PhysicsWorld>());  // the bombs' colliders
   testing::UiLog problems(engine::log::Level::Warning);
   engine::ContentLibrary real(*w.world, DEFUSE_CONTENT_DIR);
   real.InstallSceneBuilder();
+  // The scene's level controller reads the shipped level configuration and bombs.
+  w.container.BindSingle<engine::ContentLibrary>(real);
+  LevelConfigInstaller levels;
+  w.container.Install(levels);
   ASSERT_NE(w.world->LoadScene("Bomb3D_Casual"), nullptr);
   w.world->TickFrames(3);
 

@@ -71,7 +71,9 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
   const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
   if (currentLevel >= configured) m_isGameComplete = true;
   SetupNextBomb(0, toWorkshop, true);
-  if (levelId == 0 && CurrentLevelProgression() == 0 && m_prefs && m_prefs->GetInt("tutorial", 0) == 0) {
+  // Only a scene with a tutorial can release the module again; without one the first
+  // level must stay playable.
+  if (tutorial && levelId == 0 && CurrentLevelProgression() == 0 && m_prefs && m_prefs->GetInt("tutorial", 0) == 0) {
     // The tutorial releases the first module itself; until then rays pass through it.
     if (!bombModules().empty() && bombModules().front()) {
       bombModules().front()->object().Visit(true, [](const engine::Object& part) {

@@ -24,11 +24,14 @@ class BombGameManagerCasual : public BombGameManager {
 
   /// Starts the stored level when the scene starts (the lobby flow replaces this later).
   bool startLevelOnStart = true;
+  /// The scene's tutorial, which holds back the first module of the first bomb until it
+  /// points at it; without one that module is tappable from the start.
+  engine::Ref<engine::Object> tutorial;
 
   template <typename T>
   static void DescribeFields(T& t) {
     BombGameManager::DescribeFields(t);
-    t("startLevelOnStart", &BombGameManagerCasual::startLevelOnStart);
+    t("startLevelOnStart", &BombGameManagerCasual::startLevelOnStart)("tutorial", &BombGameManagerCasual::tutorial);
   }
 
   /// Whether the post-level gifts grant a gift bomb on level `levelId`; none until those

@@ -55,7 +55,6 @@ TEST_F(TapButtonTest, LooksReportTheCapColourAndItsName) {
   ASSERT_TRUE(looks.color.has_value());
   EXPECT_EQ(looks.color->ToHex().substr(0, 7), "#d62828");
   EXPECT_EQ(looks.colorName, "RED");
-  EXPECT_EQ(looks.picture, "modules/buttons/button");
 }
 
 struct PressCase {

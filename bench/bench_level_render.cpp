@@ -1,0 +1,65 @@
+// The render of a level-5 bomb with its HUD at 1080x1920: one frame of Play per iteration —
+// game logic, the 3D bomb and the interface drawn and presented in the (hidden) window.
+// Run under a display:  xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_level_render
+// Frames per second = 1 / the time per iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/serialize.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/automation_driver.h"
+#include "game/app/game_app.h"
+
+namespace {
+
+engine::Json Send(engine::Application& app, const engine::Json& request) {
+  return engine::Json::parse(app.automation().HandleLine(request.dump()));
+}
+
+void BM_LevelFiveFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display (run under xvfb-run)");
+    return;
+  }
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "defuse-bench-level-render";
+  std::filesystem::remove_all(data);
+  engine::ApplicationOptions o;
+  o.automation = true;
+  o.hiddenWindow = true;
+  o.width = 1080;
+  o.height = 1920;
+  o.contentDirectory = DEFUSE_CONTENT_DIR;
+  o.dataDirectory = data.string();
+  o.scene = game::kLoadingScene;
+  auto app = std::make_unique<engine::Application>(o);
+  app->onStart.Add([](engine::Application& a) { game::InstallGame(a); });
+  if (!app->Init()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  Send(*app, {{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 4}, {"type", "int"}});
+  Send(*app, {{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 3}, {"type", "int"}});
+  Send(*app, {{"cmd", "tick"}, {"seconds", 8.0}});
+  const engine::Json level = Send(*app, {{"cmd", "state"}})["level"];
+  if (level.is_null() || level["levelIndex"] != 4) {
+    state.SkipWithError("level 5 did not start");
+    return;
+  }
+  // Close the instruction panel and start play on empty table space.
+  const engine::Json touch = Send(*app, {{"cmd", "find"}, {"name", "TouchScreen"}});
+  if (touch["count"].get<int>() > 0) Send(*app, {{"cmd", "tap"}, {"object", touch["objects"][0]["path"]}});
+  Send(*app, {{"cmd", "tap"}, {"at", {540, 400}}});
+  const engine::Json tick = {{"cmd", "tick"}};
+  const std::string line = tick.dump();
+  for (auto _ : state) app->automation().HandleLine(line);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
