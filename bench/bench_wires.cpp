@@ -30,7 +30,8 @@ void BM_TwentyWiresFrame(benchmark::State& state) {
       state.SkipWithError("modules/wires/wire did not load");
       return;
     }
-    wire->transform().SetPosition({-0.9F + 0.6F * static_cast<float>(i % 4), -0.6F + 0.3F * static_cast<float>(i / 4), 2.0F});
+    wire->transform().SetPosition(
+        {-0.9F + 0.6F * static_cast<float>(i % 4), -0.6F + 0.3F * static_cast<float>(i / 4), 2.0F});
   }
   world.TickFrames(2);
   float x = 0.0F;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

@@ -38,12 +38,9 @@ engine::Json LevelState(const BombGameManager& c) {
     if (IInstructionPanel* panel = hud->Instructions()) {
       panelOpen = panel->IsPanelVisible();
       for (const InstructionCardState& card : panel->Cards()) {
-        engine::Json j = {{"number", card.number},
-                          {"kind", engine::Serializer<ModuleType>::Write(card.kind)},
-                          {"text", card.text},
-                          {"checked", card.checked},
-                          {"hidden", card.hidden},
-                          {"crate", card.crate}};
+        engine::Json j = {{"number", card.number}, {"kind", engine::Serializer<ModuleType>::Write(card.kind)},
+                          {"text", card.text},     {"checked", card.checked},
+                          {"hidden", card.hidden}, {"crate", card.crate}};
         if (card.tint) j["tint"] = card.tint->ToHex();
         cards.push_back(std::move(j));
       }
@@ -55,6 +52,7 @@ engine::Json LevelState(const BombGameManager& c) {
           {"bombs", c.bombs.size()},
           {"timeLeft", c.m_TimeLeft},
           {"instructionsOpen", panelOpen},
+          {"holding", c.holdingModule()},
           {"cards", cards},
           {"modules", modules}};
 }

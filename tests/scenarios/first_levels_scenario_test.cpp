@@ -1,4 +1,4 @@
-// The first levels played like a player plays them, through the automation driver: read
+// The first fifteen levels played like a player plays them, through the automation driver: read
 // the instruction cards, find on the bomb the module each card describes (its kind, its
 // colour, its label or text — never the drawn order, which a player cannot see), tap it,
 // and go on to the next bomb and level. A wrong wire costs the penalty.
@@ -72,11 +72,53 @@ class FirstLevelsScenario : public scenarios::GameSession {
   /// A module no card describes, or "" when every module is listed.
   static std::string Decoy(const Json& level) {
     for (const Json& m : level["modules"]) {
-      const bool listed = std::any_of(level["cards"].begin(), level["cards"].end(),
-                                      [&](const Json& card) { return Matches(card, m); });
+      const bool listed =
+          std::any_of(level["cards"].begin(), level["cards"].end(), [&](const Json& card) { return Matches(card, m); });
       if (!listed && m["kind"] == "Wire") return m["path"];
     }
     return "";
+  }
+
+  [[nodiscard]] Json ModuleState(const std::string& path) {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
+      if (m["path"] == path) return m;
+    }
+    return Json::object();
+  }
+
+  /// Works one module the way its kind asks: a tap; a press held past the hold time; taps
+  /// until a cover, a key's positions or a button's several looks are through; the drawn
+  /// wire's close-up and a drag from one contact to the other; the social button's panel
+  /// closed again.
+  void Work(const std::string& path, const std::string& kind) {
+    if (kind == "HoldButton") {
+      // Held until its read-out says enough: no button of these levels asks for more than 3 s.
+      Send({{"cmd", "press"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 3.4}});
+      Send({{"cmd", "release"}, {"object", path}});
+      Send({{"cmd", "tick"}});
+      return;
+    }
+    if (kind == "WireDrawing") {
+      Send({{"cmd", "tap"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 1.0}});
+      Send({{"cmd", "drag"},
+            {"fromObject", path + "/points/point_a"},
+            {"toObject", path + "/points/point_b"},
+            {"seconds", 0.6}});
+      Send({{"cmd", "tick"}, {"seconds", 1.0}});
+      return;
+    }
+    for (int press = 0; press < 4 && !ModuleState(path).value("completed", true); ++press) {
+      Send({{"cmd", "tap"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 0.4}});  // covers and looks change with a short animation
+      const Json state = State();
+      for (const Json& view : state["views"]) {
+        if (view["id"] == "FollowInstagramPanel")
+          Send({{"cmd", "tap"}, {"object", view["path"].get<std::string>() + "/Card/Close"}});
+      }
+    }
   }
 
   /// Solves the bomb on screen by its cards; returns false when it could not.
@@ -84,19 +126,20 @@ class FirstLevelsScenario : public scenarios::GameSession {
     CloseInstructions();
     for (int guard = 0; guard < 20; ++guard) {
       const Json level = Level();
-      const auto next = std::find_if(level["cards"].begin(), level["cards"].end(),
-                                     [](const Json& c) { return !c["checked"].get<bool>() && !c["crate"].get<bool>(); });
+      const auto next = std::find_if(level["cards"].begin(), level["cards"].end(), [](const Json& c) {
+        return !c["checked"].get<bool>() && !c["crate"].get<bool>();
+      });
       if (next == level["cards"].end()) return true;
       const std::string path = ModuleFor(*next, level);
       if (path.empty()) return false;
-      Send({{"cmd", "tap"}, {"object", path}});
-      Send({{"cmd", "tick"}, {"seconds", 0.2}});
+      Work(path, (*next)["kind"]);
       const Json after = Level();
       if (after["gameState"] != "Play" && after["gameState"] != "Transition") {
-        ADD_FAILURE() << "tapping " << path << " left the level in " << after["gameState"];
+        ADD_FAILURE() << "working " << path << " left the level in " << after["gameState"] << ": " << after.dump();
         return false;
       }
     }
+    ADD_FAILURE() << "the bomb stays unsolved: " << State().dump();
     return false;
   }
 
@@ -104,6 +147,7 @@ class FirstLevelsScenario : public scenarios::GameSession {
   int PlayLevel() {
     const int level = Level()["levelIndex"].get<int>();
     const int bombs = Level()["bombs"].get<int>();
+    EXPECT_EQ(Send({{"cmd", "find"}, {"component", "BombInfo"}})["count"], 1) << "one bomb on the table";
     for (int bomb = 0; bomb < bombs; ++bomb) {
       EXPECT_EQ(Level()["bombIndex"].get<int>(), bomb);
       EXPECT_TRUE(DefuseBomb()) << "level " << level + 1 << " bomb " << bomb + 1;
@@ -119,9 +163,9 @@ class FirstLevelsScenario : public scenarios::GameSession {
   std::unique_ptr<engine::Application> app;
 };
 
-TEST_F(FirstLevelsScenario, LevelsOneToThreeArePlayedByReadingTheCards) {
+TEST_F(FirstLevelsScenario, TheFirstFifteenLevelsArePlayedByReadingTheCards) {
   Launch();
-  for (int level = 0; level < 3; ++level) {
+  for (int level = 0; level < 15; ++level) {
     ASSERT_EQ(Level()["levelIndex"].get<int>(), level);
     EXPECT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}})["value"], level + 1);

@@ -27,7 +27,8 @@ void SetActive(const engine::Ref<engine::Object>& object, bool active) {
 void RebuildParentLayout(engine::Object& card) {
   engine::Object* parent = card.parent();
   if (!parent) return;
-  if (auto* rect = parent->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+  if (auto* rect = parent->GetComponent<engine::RectTransform>())
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
 }
 
 /// Makes `item` ready to be filled: no text, no tint, no picture.

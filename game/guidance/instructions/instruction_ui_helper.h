@@ -49,15 +49,16 @@ class InstructionUIHelper : public engine::Component {
   template <typename T>
   static void DescribeFields(T& t) {
     t("m_defaultTextBgColor", &InstructionUIHelper::m_defaultTextBgColor)(
-        "m_defaultTextColor", &InstructionUIHelper::m_defaultTextColor)(
-        "m_selectTextBgColor", &InstructionUIHelper::m_selectTextBgColor)(
-        "m_selectTextColor", &InstructionUIHelper::m_selectTextColor)(
-        "m_backgroundImage", &InstructionUIHelper::m_backgroundImage)("numberBgImage", &InstructionUIHelper::numberBgImage)(
-        "number", &InstructionUIHelper::number)("itens", &InstructionUIHelper::itens)(
-        "m_SelectBgRectTransforms", &InstructionUIHelper::m_SelectBgRectTransforms)(
+        "m_defaultTextColor", &InstructionUIHelper::m_defaultTextColor)("m_selectTextBgColor",
+                                                                        &InstructionUIHelper::m_selectTextBgColor)(
+        "m_selectTextColor", &InstructionUIHelper::m_selectTextColor)("m_backgroundImage",
+                                                                      &InstructionUIHelper::m_backgroundImage)(
+        "numberBgImage", &InstructionUIHelper::numberBgImage)("number", &InstructionUIHelper::number)(
+        "itens", &InstructionUIHelper::itens)("m_SelectBgRectTransforms",
+                                              &InstructionUIHelper::m_SelectBgRectTransforms)(
         "hideElement", &InstructionUIHelper::hideElement)("checkMark", &InstructionUIHelper::checkMark)(
-        "openCrate", &InstructionUIHelper::openCrate)(
-        "m_HideInstructionStepDuration", &InstructionUIHelper::m_HideInstructionStepDuration);
+        "openCrate", &InstructionUIHelper::openCrate)("m_HideInstructionStepDuration",
+                                                      &InstructionUIHelper::m_HideInstructionStepDuration);
   }
 
   // ---- the class-wide card counter ----------------------------------------------------------

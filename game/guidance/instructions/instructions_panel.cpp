@@ -108,7 +108,8 @@ void InstructionsPanel::RevealStep(int index) {
   if (!card) return;
   card->Unhide();
   // A card far along the row would be off screen: the row moves left to bring it in.
-  if (auto* row = CardParent()->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
+  if (auto* row = CardParent()->GetComponent<engine::RectTransform>())
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
   auto* rect = card->GetComponent<engine::RectTransform>();
   if (rect && rect->anchoredPosition.x >= kRevealScrollThreshold) {
     if (auto* rowRect = CardParent()->GetComponent<engine::RectTransform>()) {

@@ -46,9 +46,10 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)(
-        "stepInstruction", &InstructionsPanel::stepInstruction)("crateInstruction", &InstructionsPanel::crateInstruction)(
-        "instructionStepsParent", &InstructionsPanel::instructionStepsParent)(
+    t("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)("stepInstruction",
+                                                                              &InstructionsPanel::stepInstruction)(
+        "crateInstruction", &InstructionsPanel::crateInstruction)("instructionStepsParent",
+                                                                  &InstructionsPanel::instructionStepsParent)(
         "instructionsStepsPanel", &InstructionsPanel::instructionsStepsPanel);
   }
 

@@ -260,8 +260,9 @@ TEST_F(InstructionsPanelTest, ReleasingATouchOnTheOpenPanelCallsTheActionAndAPre
 TEST_F(InstructionsPanelTest, ACrateOfGroupedSwitchesListsTheirLabelsOnOneVariant) {
   ASSERT_NE(panel, nullptr);
   FakeCrate crate;
-  crate.modules = {Module(ModuleType::Wire, Looks("", "", "RED", kRed)), Module(ModuleType::Switch, Looks("alpha"), true),
-                   Module(ModuleType::Switch, Looks("beta"), true), Module(ModuleType::Switch, Looks("gamma"), true)};
+  crate.modules = {Module(ModuleType::Wire, Looks("", "", "RED", kRed)),
+                   Module(ModuleType::Switch, Looks("alpha"), true), Module(ModuleType::Switch, Looks("beta"), true),
+                   Module(ModuleType::Switch, Looks("gamma"), true)};
   InstructionUIHelper* card = panel->AddCrateCard(crate);
   ASSERT_NE(card, nullptr);
 

@@ -116,8 +116,8 @@ void BombGameManager::Update() {
       skipFrame = true;
       return;
     }
-    const bool pressed = input.GetMouseButtonDown(0) ||
-                         (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began);
+    const bool pressed =
+        input.GetMouseButtonDown(0) || (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began);
     if (pressed && (!IsPressOverUi(world()) || CheckIsTutorialLevel())) StartPlay();
   } else if (m_currentGameState == GameState::Play) {
     CountdownStep();
@@ -146,7 +146,7 @@ void BombGameManager::TurnStep() {
   BombInfo* bomb = currentBomb();
   if (!bomb || !bomb->CanRotate()) return;
   const BombTurning::Pointer pointer = m_turning.Step(bomb->object().transform(), world().input(),
-                                                     world().time().frameCount, invertedRotation, rotationSensitivity);
+                                                      world().time().frameCount, invertedRotation, rotationSensitivity);
   if (pointer.present) {
     if (pointer.began) StopHintTimer();
   } else if (!m_hintTimer.running() && m_Config) {
@@ -191,6 +191,9 @@ void BombGameManager::TimeEndCheck() {
 // ---- setting up and starting a bomb ----------------------------------------------------------------------------
 
 void BombGameManager::SetupNextBomb(int bombIndex, bool toWorkshop, bool /*resetupLevelTime*/) {
+  // One bomb at a time: the last bomb of a won level is still on the table when the next
+  // level is set up.
+  if (m_currentBombObject) DestroyBomb();
   m_heldReports.clear();
   m_ModulesToSolve.clear();
   m_ModulesSolvedHashSet.clear();
@@ -403,7 +406,8 @@ void BombGameManager::OnModuleCompleted(ModuleClass& module) {
   Vibrate(25);
   if (m_currentGameState != GameState::Play) {
     // Held for the next Play of this bomb; see the class comment.
-    const bool onThisBomb = std::find(m_ModulesToSolve.begin(), m_ModulesToSolve.end(), &module) != m_ModulesToSolve.end();
+    const bool onThisBomb =
+        std::find(m_ModulesToSolve.begin(), m_ModulesToSolve.end(), &module) != m_ModulesToSolve.end();
     if (onThisBomb) m_heldReports.emplace_back(&module.object());
     return;
   }
@@ -448,7 +452,9 @@ void BombGameManager::FailedStep() {
   TimeEndCheck();
 }
 
-bool BombGameManager::IsModuleSolved(const ModuleClass& module) const { return m_ModulesSolvedHashSet.contains(&module); }
+bool BombGameManager::IsModuleSolved(const ModuleClass& module) const {
+  return m_ModulesSolvedHashSet.contains(&module);
+}
 
 // ---- completing a bomb ---------------------------------------------------------------------------------------------
 
@@ -538,9 +544,12 @@ bool BombGameManager::IsCanShowInterstitial() const {
   return true;
 }
 
-void BombGameManager::ReturnToLevelSelection() { DestroyBomb(); }
+void BombGameManager::ReturnToLevelSelection() {
+  DestroyBomb();
+}
 
-// ---- time over, revive and game over ---------------------------------------------------------------------------------
+// ---- time over, revive and game over
+// ---------------------------------------------------------------------------------
 
 void BombGameManager::TimeOver() {
   StopHintTimer();
@@ -687,12 +696,17 @@ void BombGameManager::ReplayLevel() {
 
 void BombGameManager::DestroyBomb() {
   m_heldReports.clear();
+  // The modules go with the bomb: nothing may reach them through the lists afterwards.
+  m_ModulesToSolve.clear();
+  m_ModulesSolvedHashSet.clear();
+  modulesOrder.clear();
   if (IInstructionPanel* panel = instructions()) panel->ClearInstructions();
   if (engine::Object* bomb = m_currentBombObject.get()) world().Destroy(bomb);
   m_currentBombObject.Reset();
 }
 
-// ---- level steps of the base (the casual variant overrides them) ---------------------------------------------------------
+// ---- level steps of the base (the casual variant overrides them)
+// ---------------------------------------------------------
 
 void BombGameManager::SetupGame(int levelId, bool toWorkshop) {
   currentLevel = levelId;
@@ -731,7 +745,8 @@ void BombGameManager::LoadData() {
   playerOverallProgress = m_prefs ? static_cast<int>(m_prefs->GetInt(kPlayerOverallProgressKey, 0)) : 0;
 }
 
-// ---- queries -------------------------------------------------------------------------------------------------------------
+// ---- queries
+// -------------------------------------------------------------------------------------------------------------
 
 bool BombGameManager::CheckIsTutorialLevel() const {
   const int stored = m_prefs ? static_cast<int>(m_prefs->GetInt(kTutorialKey, 0)) : 0;
@@ -755,7 +770,9 @@ BombInfo* BombGameManager::currentBomb() const {
   return o ? o->GetComponent<BombInfo>() : nullptr;
 }
 
-IGameHud* BombGameManager::hud() const { return ComponentOn<IGameHud>(gameScreen); }
+IGameHud* BombGameManager::hud() const {
+  return ComponentOn<IGameHud>(gameScreen);
+}
 IInstructionPanel* BombGameManager::instructions() const {
   IGameHud* screen = hud();
   return screen ? screen->Instructions() : nullptr;
@@ -764,8 +781,12 @@ IProgressBar* BombGameManager::progressBar() const {
   IGameHud* screen = hud();
   return screen ? screen->LevelMap() : nullptr;
 }
-IReviveOffer* BombGameManager::reviveOffer() const { return ComponentOn<IReviveOffer>(reviveWindow); }
-ILevelResult* BombGameManager::levelResult() const { return ComponentOn<ILevelResult>(resultFlow); }
+IReviveOffer* BombGameManager::reviveOffer() const {
+  return ComponentOn<IReviveOffer>(reviveWindow);
+}
+ILevelResult* BombGameManager::levelResult() const {
+  return ComponentOn<ILevelResult>(resultFlow);
+}
 
 std::string BombGameManager::Localize(const std::string& key) {
   // The game ships in English; its text keys are the English texts.
@@ -788,7 +809,8 @@ std::optional<std::string> BombGameManager::GetLocalizedParameter(const std::str
   return std::nullopt;
 }
 
-// ---- feedback ----------------------------------------------------------------------------------------------------------------
+// ---- feedback
+// ----------------------------------------------------------------------------------------------------------------
 
 void BombGameManager::HideToolMessage() {
   if (IGameHud* screen = hud()) screen->SetTipText("");
@@ -814,11 +836,21 @@ void BombGameManager::PlayClip(const std::string& clip) {
   if (auto* source = ComponentOn<engine::AudioSource>(bombAudio)) source->PlayOneShot(clip);
 }
 
-void BombGameManager::PlayWireCutSound() { PlayClip("wire_cut"); }
-void BombGameManager::PlayButtonSound() { PlayClip("click"); }
-void BombGameManager::PlaySwitchSound() { PlayClip("switch"); }
-void BombGameManager::PlayRemoveSound() { PlayClip("removal"); }
-void BombGameManager::PlayKeypadSound() { PlayClip("keypad"); }
+void BombGameManager::PlayWireCutSound() {
+  PlayClip("wire_cut");
+}
+void BombGameManager::PlayButtonSound() {
+  PlayClip("click");
+}
+void BombGameManager::PlaySwitchSound() {
+  PlayClip("switch");
+}
+void BombGameManager::PlayRemoveSound() {
+  PlayClip("removal");
+}
+void BombGameManager::PlayKeypadSound() {
+  PlayClip("keypad");
+}
 
 void BombGameManager::SetMusicVolume(float volume) {
   if (auto* source = ComponentOn<engine::AudioSource>(music)) source->volume = volume;
@@ -864,10 +896,13 @@ engine::Object* BombGameManager::LoadBombTemplate(const std::string& path) {
   return found;
 }
 
-// ---- hand hints -----------------------------------------------------------------------------------------------------------------
+// ---- hand hints
+// -----------------------------------------------------------------------------------------------------------------
 
 void BombGameManager::StartHintTimer(float delay) {
-  StopHintTimer();
+  // A hint already on screen stays until a touch stops the timer; the new timer only
+  // decides when the next one shows.
+  StopRoutine(m_hintTimer);
   m_hintTimer = StartRoutine(HintTimer(delay));
 }
 

@@ -122,15 +122,15 @@ class BombGameManager : public engine::Component, public IModuleHost {
         "m_bombCamera", &BombGameManager::m_bombCamera)("mainCamera", &BombGameManager::mainCamera)(
         "bombAudio", &BombGameManager::bombAudio)("music", &BombGameManager::music)(
         "handHints", &BombGameManager::handHints)("rotationSensitivity", &BombGameManager::rotationSensitivity)(
-        "invertedRotation", &BombGameManager::invertedRotation)(
-        "instructionsAlwaysVisible", &BombGameManager::instructionsAlwaysVisible)(
+        "invertedRotation", &BombGameManager::invertedRotation)("instructionsAlwaysVisible",
+                                                                &BombGameManager::instructionsAlwaysVisible)(
         "useTools", &BombGameManager::m_useTools)("allInstructionsTogether", &BombGameManager::allInstructionsTogether)(
-        "useBombsExtraTime", &BombGameManager::useBombsExtraTime)(
-        "instructionsChecksAvailable", &BombGameManager::instructionsChecksAvailable)(
-        "AnimateBombRemovalDelay", &BombGameManager::AnimateBombRemovalDelay)(
-        "HidePopUpDelay", &BombGameManager::HidePopUpDelay)("EndCurrentLevelDelay",
-                                                             &BombGameManager::EndCurrentLevelDelay)(
-        "LevelUpDelay", &BombGameManager::LevelUpDelay)("defaultMusicVolume", &BombGameManager::defaultMusicVolume);
+        "useBombsExtraTime", &BombGameManager::useBombsExtraTime)("instructionsChecksAvailable",
+                                                                  &BombGameManager::instructionsChecksAvailable)(
+        "AnimateBombRemovalDelay", &BombGameManager::AnimateBombRemovalDelay)("HidePopUpDelay",
+                                                                              &BombGameManager::HidePopUpDelay)(
+        "EndCurrentLevelDelay", &BombGameManager::EndCurrentLevelDelay)("LevelUpDelay", &BombGameManager::LevelUpDelay)(
+        "defaultMusicVolume", &BombGameManager::defaultMusicVolume);
   }
 
   // ---- level state -------------------------------------------------------------------------------

@@ -53,9 +53,10 @@ std::vector<Levels::LevelItem> BombGameManagerCasual::maxRankConfigLevelsBombPac
   std::vector<Levels::LevelItem> used;
   if (!m_LevelsConfig) return used;
   for (const Levels::LevelItem& item : m_allBombsInfo) {
-    const bool listed = std::any_of(m_LevelsConfig->levels.begin(), m_LevelsConfig->levels.end(), [&](const auto& level) {
-      return std::find(level.sub_levels.begin(), level.sub_levels.end(), item.m_id) != level.sub_levels.end();
-    });
+    const bool listed =
+        std::any_of(m_LevelsConfig->levels.begin(), m_LevelsConfig->levels.end(), [&](const auto& level) {
+          return std::find(level.sub_levels.begin(), level.sub_levels.end(), item.m_id) != level.sub_levels.end();
+        });
     if (listed) used.push_back(item);
   }
   return used;
@@ -93,8 +94,9 @@ std::vector<int> BombGameManagerCasual::ChooseBombNumbers(int levelId) const {
     const int pick = m_random.Range(0, configured);
     return m_LevelsConfig->levels[static_cast<size_t>(pick)].sub_levels;
   }
-  std::vector<Levels::LevelItem> source =
-      (m_Config == nullptr || m_Config->useAllSubLevelsForRandomizing) ? m_allBombsInfo : maxRankConfigLevelsBombPackage();
+  std::vector<Levels::LevelItem> source = (m_Config == nullptr || m_Config->useAllSubLevelsForRandomizing)
+                                              ? m_allBombsInfo
+                                              : maxRankConfigLevelsBombPackage();
   std::vector<int> candidates;
   std::vector<int> gifts;
   for (const Levels::LevelItem& item : source) (item.IsGift() ? gifts : candidates).push_back(item.m_id);
@@ -122,7 +124,8 @@ void BombGameManagerCasual::SetBombPackage(int levelId) {
   m_packageNumbers = ChooseBombNumbers(levelId);
   for (int number : m_packageNumbers) {
     const bool gift = number >= Levels::kFirstGiftId;
-    if (engine::Object* bomb = LoadBombTemplate(gift ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number))) {
+    if (engine::Object* bomb =
+            LoadBombTemplate(gift ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number))) {
       bombs.push_back(bomb);
     }
   }
@@ -201,7 +204,8 @@ void BombGameManagerCasual::LevelUp() {
   const int notFirstTry = m_ProfitMultiplierTryIndex >= 1;
   m_ProfitSoftMoney = m_LevelSoftMoneyProfit ? m_LevelSoftMoneyProfit->GetLevelRawProfit(wonLevel) : 0;
   m_ResultProfitSoftMoney = m_ProfitSoftMoney;
-  m_ProfitMultiplier = m_LevelMultipliers ? m_LevelMultipliers->GetLevelMultiplier(wonLevel, m_ProfitMultiplierTryIndex) : 1;
+  m_ProfitMultiplier =
+      m_LevelMultipliers ? m_LevelMultipliers->GetLevelMultiplier(wonLevel, m_ProfitMultiplierTryIndex) : 1;
   ++m_ProfitMultiplierTryIndex;
 
   LevelResult result;
@@ -222,9 +226,13 @@ void BombGameManagerCasual::LevelUp() {
   ReportResult(result);
 }
 
-bool BombGameManagerCasual::IsCanShowInterstitial() const { return BombGameManager::IsCanShowInterstitial(); }
+bool BombGameManagerCasual::IsCanShowInterstitial() const {
+  return BombGameManager::IsCanShowInterstitial();
+}
 
-void BombGameManagerCasual::ReturnToLevelSelection() { DestroyBomb(); }
+void BombGameManagerCasual::ReturnToLevelSelection() {
+  DestroyBomb();
+}
 
 DEFUSE_COMPONENT_TYPE(BombGameManagerCasual)
 

@@ -32,9 +32,7 @@ class BombGameManagerTest : public ::testing::Test {
     ASSERT_EQ(c().currentGameState(), GameState::Play);
   }
   BombGameManagerCasual& c() { return w.controller(); }
-  std::set<int> Chosen() {
-    return {c().modulesOrder.begin(), c().modulesOrder.begin() + c().modulesToSolve};
-  }
+  std::set<int> Chosen() { return {c().modulesOrder.begin(), c().modulesOrder.begin() + c().modulesToSolve}; }
   LevelTestWorld w{"defuse-controller"};
 };
 
@@ -50,7 +48,10 @@ TEST_F(BombGameManagerTest, DrawsTheModulesToSolve) {
   const ChoiceCase cases[] = {
       {"zero asks for one, the first mandatory", 4, R"("modulesToSolve": 0, "mandatoryModulesID": [2])", 1, {2}},
       {"more than the bomb has asks for all", 3, R"("modulesToSolve": 9)", 3, {0, 1, 2}},
-      {"the first mandatory ones only", 6, R"("modulesToSolve": 3, "mandatoryModulesID": [5, 1, 4, 0, 2])", 3,
+      {"the first mandatory ones only",
+       6,
+       R"("modulesToSolve": 3, "mandatoryModulesID": [5, 1, 4, 0, 2])",
+       3,
        {5, 1, 4}},
       {"mandatory ones then random fill", 5, R"("modulesToSolve": 3, "mandatoryModulesID": [4])", 3, {}},
   };
@@ -198,6 +199,60 @@ TEST_F(BombGameManagerTest, AHeldModuleStopsTheClock) {
   c().HoldModule(false);
   w.harness.TickSeconds(1.0);
   EXPECT_LT(c().m_TimeLeft, left);
+}
+
+TEST_F(BombGameManagerTest, AHandHintShowsAfterTheDelayWithoutATouch) {
+  Start(3, R"("modulesToSolve": 2)");
+  w.harness.TickSeconds(4.5);
+  EXPECT_EQ(w.hintsShown(), 0);
+  w.harness.TickSeconds(1.0);
+  EXPECT_EQ(w.hintsShown(), 1) << "one hint after 5 s without a touch";
+
+  StartPlay();
+  EXPECT_EQ(w.hintsShown(), 0) << "the first press hides it";
+  w.harness.TickSeconds(3.0);
+  w.harness.PressAt({5.0F, 5.0F});  // a touch that is held keeps the hint away
+  w.harness.TickSeconds(4.0);
+  EXPECT_EQ(w.hintsShown(), 0);
+  w.harness.ReleaseAt({5.0F, 5.0F});
+  w.harness.TickSeconds(5.5);
+  EXPECT_EQ(w.hintsShown(), 1);
+  w.harness.TickSeconds(6.0);
+  EXPECT_EQ(w.hintsShown(), 1) << "a hint stays on screen until the next touch";
+}
+
+TEST_F(BombGameManagerTest, TheLevelCountersAreStored) {
+  Start(3, R"("modulesToSolve": 2)", 2.0F);
+  EXPECT_EQ(w.prefs->GetInt("attemptsCounter"), 1) << "one attempt started";
+  EXPECT_EQ(w.prefs->GetInt("levelStartSessionCounter"), 1);
+  StartPlay();
+  w.harness.TickSeconds(2.5);
+  c().UseSecondChance(10.0F);
+  EXPECT_EQ(w.prefs->GetInt("reviveCounter"), 1);
+  EXPECT_EQ(w.prefs->GetInt("reviveSessionCounter"), 1);
+  EXPECT_EQ(w.prefs->GetInt("currentLevelProgression"), 0);
+}
+
+TEST_F(BombGameManagerTest, TheBonusTimeTextParameters) {
+  Start(3, R"("modulesToSolve": 2)");
+  struct Case {
+    int duration;
+    float multiplier;
+    const char* name;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {30, 1.3F, "time_multiplier_value", "1"},
+      {30, 2.0F, "time_multiplier_value", "2"},
+      {600, 1.3F, "time_multiplier_minutes_value", "10"},
+      {90, 1.3F, "time_multiplier_minutes_seconds_value", "01:30"},
+      {3725, 1.3F, "time_multiplier_minutes_seconds_value", "01:02:05"},
+      {30, 1.3F, "something_else", std::nullopt},
+  };
+  for (const Case& k : cases) {
+    w.config->m_bonusConfig = {k.duration, k.multiplier};
+    EXPECT_EQ(c().GetLocalizedParameter(k.name), k.expected) << k.name << " " << k.duration;
+  }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ class IReviveOffer {
   virtual ~IReviveOffer() = default;
   /// Opens the offer for `timerSeconds`; a revive grants `bonusSeconds`; the no-thanks button
   /// appears after `noThanksDelay` seconds; the video uses ad placement `placement`.
-  virtual void ShowRevive(float timerSeconds, float bonusSeconds, float noThanksDelay, const std::string& placement) = 0;
+  virtual void ShowRevive(float timerSeconds, float bonusSeconds, float noThanksDelay,
+                          const std::string& placement) = 0;
   virtual void HideRevive() = 0;
   [[nodiscard]] virtual bool IsReviveShown() const = 0;
 };

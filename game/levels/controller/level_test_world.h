@@ -173,8 +173,7 @@ class RecordingRevive : public engine::Component, public IReviveOffer {
 /// Load().
 class LevelTestWorld {
  public:
-  explicit LevelTestWorld(const std::string& prefix)
-      : m_dir(MakeDir(prefix)), harness(m_dir / "content") {
+  explicit LevelTestWorld(const std::string& prefix) : m_dir(MakeDir(prefix)), harness(m_dir / "content") {
     prefs = engine::PlayerPrefs::Open((m_dir / "data").string()).prefs;
     engine::World& w = harness.world();
     w.AddSystem(std::make_unique<engine::PhysicsWorld>());
@@ -223,10 +222,12 @@ class LevelTestWorld {
     Write(path + ".json", R"({"name": "bomb_)" + std::to_string(number) +
                               R"(", "components": [{"type": "BombInfo", "m_SublevelIndex": )" + std::to_string(number) +
                               R"(, "modules": [)" + modules + "], " + bombInfoFields + R"(}],
-                "children": [)" + children + "]}");
+                "children": [)" +
+                              children + "]}");
   }
 
-  /// The level scene; `withRevive` adds the revive window.
+  /// The level scene (two hand hints "Hint0" and "Hint1"); `withRevive` adds the revive
+  /// window.
   void WriteScene(bool withRevive = true) const {
     Write("scenes/Level.json", std::string(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -4],
@@ -234,9 +235,10 @@ class LevelTestWorld {
       {"name": "BombPosition"},
       {"name": "Hud", "components": [{"type": "RecordingHud"}]},
       {"name": "Revive", "components": [{"type": "RecordingRevive"}]},
+      {"name": "Hint0", "active": false}, {"name": "Hint1", "active": false},
       {"name": "Controller", "components": [{"type": "BombGameManagerCasual", "bombPosition": "#BombPosition",
-        "gameScreen": "#Hud", "mainCamera": "#Main Camera")") +
-                                       (withRevive ? R"(, "reviveWindow": "#Revive")" : "") + "}]}]}");
+        "gameScreen": "#Hud", "mainCamera": "#Main Camera", "handHints": ["#Hint0", "#Hint1"])") +
+                                   (withRevive ? R"(, "reviveWindow": "#Revive")" : "") + "}]}]}");
   }
 
   void Load() { harness.LoadScene("Level"); }
@@ -245,11 +247,14 @@ class LevelTestWorld {
   [[nodiscard]] RecordingHud& hud() { return *harness.Get<RecordingHud>("Hud"); }
   [[nodiscard]] RecordingRevive& revive() { return *harness.Get<RecordingRevive>("Revive"); }
   [[nodiscard]] User& user() { return container.Resolve<User>(); }
+  /// How many hand hints are showing.
+  [[nodiscard]] int hintsShown() const {
+    return static_cast<int>(harness.Find("Hint0")->activeSelf()) +
+           static_cast<int>(harness.Find("Hint1")->activeSelf());
+  }
 
   /// The live module at `index` of the current bomb.
-  [[nodiscard]] ModuleClass& module(int index) {
-    return *controller().bombModules().at(static_cast<size_t>(index));
-  }
+  [[nodiscard]] ModuleClass& module(int index) { return *controller().bombModules().at(static_cast<size_t>(index)); }
   /// Index of the module listed on card `position`.
   [[nodiscard]] int listed(int position) { return controller().modulesOrder.at(static_cast<size_t>(position)); }
   /// Modules of the current bomb that no card lists.

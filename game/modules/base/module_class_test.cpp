@@ -236,6 +236,29 @@ TEST_F(ModuleClassTest, HoldingModuleStopsAllTapsOfEveryModule) {
   EXPECT_EQ(other->interactions.size(), 1U);
 }
 
+TEST_F(ModuleClassTest, NoPressUnderTheReopenedInstructionsBecomesATap) {
+  TestModule* module = AddModule("button");
+  world.TickFrames(1);
+  ASSERT_TRUE(module->moduleActive);
+
+  // The panel is reopened during play: the module stays active but takes no press.
+  host.instructionsOpen = true;
+  MouseTap(ScreenPoint(*module));
+  TouchTap(ScreenPoint(*module));
+  EXPECT_TRUE(module->interactions.empty());
+
+  // The touch that closes the panel went down while it was open: its release is no tap.
+  world.input().QueueTouch(0, engine::TouchPhase::Began, ScreenPoint(*module));
+  world.TickFrames(1);
+  host.instructionsOpen = false;
+  world.input().QueueTouch(0, engine::TouchPhase::Ended, ScreenPoint(*module));
+  world.TickFrames(1);
+  EXPECT_TRUE(module->interactions.empty());
+
+  MouseTap(ScreenPoint(*module));
+  EXPECT_EQ(module->interactions.size(), 1U) << "the next tap after closing counts";
+}
+
 // ---- activity -------------------------------------------------------------------------------
 
 TEST_F(ModuleClassTest, LeavingPlayDeactivatesAndReturningRestarts) {

@@ -110,15 +110,12 @@ TEST_P(MeshDrawingCanDrawTest, OnlyTheDistanceAlongTheBoardCounts) {
   EXPECT_EQ(drawing->IsCanDraw(OnBoard(end.x + c.x, end.y + c.y, c.lift)), c.canDraw);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeshDrawingCanDrawTest,
-                         ::testing::Values(CanDrawCase{"AtTheEnd", 0, 0, 0, false},
-                                           CanDrawCase{"JustShort", 0.19F, 0, 0, false},
-                                           CanDrawCase{"JustPast", 0, -0.201F, 0, true},
-                                           CanDrawCase{"Diagonal", 0.15F, 0.15F, 0, true},
-                                           CanDrawCase{"FarOffTheBoardOnly", 0.1F, 0, 5.0F, false}),
-                         [](const ::testing::TestParamInfo<CanDrawCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeshDrawingCanDrawTest,
+    ::testing::Values(CanDrawCase{"AtTheEnd", 0, 0, 0, false}, CanDrawCase{"JustShort", 0.19F, 0, 0, false},
+                      CanDrawCase{"JustPast", 0, -0.201F, 0, true}, CanDrawCase{"Diagonal", 0.15F, 0.15F, 0, true},
+                      CanDrawCase{"FarOffTheBoardOnly", 0.1F, 0, 5.0F, false}),
+    [](const ::testing::TestParamInfo<CanDrawCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MeshDrawingTest, DrawingToAPointLaysOneMoreThanTheWholeLengthsBetween) {
   Build();

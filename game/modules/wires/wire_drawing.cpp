@@ -184,8 +184,7 @@ void WireDrawing::Update() {
 
   if (_selectedPoint && _isDrawing && _meshDrawing) {
     const auto hit = GetHit();
-    const bool onBoard =
-        hit && hit->object && (hit->object->tag == FLAT_TRIGGER_TAG || hit->object->tag == POINT_TAG);
+    const bool onBoard = hit && hit->object && (hit->object->tag == FLAT_TRIGGER_TAG || hit->object->tag == POINT_TAG);
     if (!onBoard) {
       // Off the board the wire is lost at once; the drag stays held until the release.
       CleanMeshDrawing();

@@ -38,7 +38,7 @@ class WireScript : public ModuleClass {
     DescribeModuleFields(t);
     t("normalVersionMesh", &WireScript::normalVersionMesh)("cutVersionMesh", &WireScript::cutVersionMesh)(
         "color", &WireScript::color)("colorName", &WireScript::colorName)("colorRenderers",
-                                                                         &WireScript::colorRenderers);
+                                                                          &WireScript::colorRenderers);
   }
 
   /// Sets the kind, makes the own object the only interactable part and paints the wire.

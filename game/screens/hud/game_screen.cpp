@@ -112,7 +112,8 @@ void GameScreen::InitializeScreen(LevelSettingsConfig::SettingType setting) {
   if (engine::Object* prefab = look->m_levelMap.get()) {
     engine::Object* bar = world().Instantiate(*prefab, m_levelMapRoot.get());
     m_levelMap.Reset(bar->GetComponentInChildren<ProgressionBarUIHelper>(true));
-    if (!m_levelMap) engine::log::Warning("GameScreen: the progress bar of \"{}\" has no ProgressionBarUIHelper", bar->name);
+    if (!m_levelMap)
+      engine::log::Warning("GameScreen: the progress bar of \"{}\" has no ProgressionBarUIHelper", bar->name);
   }
   if (engine::Image* background = m_clockBackground.get()) {
     if (!look->m_timerImage.empty()) background->sprite = look->m_timerImage;

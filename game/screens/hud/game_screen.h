@@ -85,15 +85,14 @@ class GameScreen : public DefaultScreen, public IGameHud, public engine::Animati
         "clockText", &GameScreen::clockText)("m_clockBackground", &GameScreen::m_clockBackground)(
         "m_PenaltyText", &GameScreen::m_PenaltyText)("m_PenaltyTextAnimator", &GameScreen::m_PenaltyTextAnimator)(
         "m_bonusText", &GameScreen::m_bonusText)("m_bonusTextAnimator", &GameScreen::m_bonusTextAnimator)(
-        "m_bonusTextEventListener", &GameScreen::m_bonusTextEventListener)(
-        "m_bonusTextParticleSystem", &GameScreen::m_bonusTextParticleSystem)("mainGameWindow",
-                                                                             &GameScreen::mainGameWindow)(
-        "extraLifeWindow", &GameScreen::extraLifeWindow)("m_animator", &GameScreen::m_animator)(
-        "m_levelMap", &GameScreen::m_levelMap)("m_reopenButton", &GameScreen::m_reopenButton)(
-        "m_reopenButtonGroup", &GameScreen::m_reopenButtonGroup)("m_reopenChecksText", &GameScreen::m_reopenChecksText)(
-        "m_tipText", &GameScreen::m_tipText)("m_extraInstructionText", &GameScreen::m_extraInstructionText)(
-        "m_defusedPopup", &GameScreen::m_defusedPopup)("m_gameOverOverlay", &GameScreen::m_gameOverOverlay)(
-        "m_gameOverCaption", &GameScreen::m_gameOverCaption);
+        "m_bonusTextEventListener", &GameScreen::m_bonusTextEventListener)("m_bonusTextParticleSystem",
+                                                                           &GameScreen::m_bonusTextParticleSystem)(
+        "mainGameWindow", &GameScreen::mainGameWindow)("extraLifeWindow", &GameScreen::extraLifeWindow)(
+        "m_animator", &GameScreen::m_animator)("m_levelMap", &GameScreen::m_levelMap)(
+        "m_reopenButton", &GameScreen::m_reopenButton)("m_reopenButtonGroup", &GameScreen::m_reopenButtonGroup)(
+        "m_reopenChecksText", &GameScreen::m_reopenChecksText)("m_tipText", &GameScreen::m_tipText)(
+        "m_extraInstructionText", &GameScreen::m_extraInstructionText)("m_defusedPopup", &GameScreen::m_defusedPopup)(
+        "m_gameOverOverlay", &GameScreen::m_gameOverOverlay)("m_gameOverCaption", &GameScreen::m_gameOverCaption);
   }
 
   GameScreen();

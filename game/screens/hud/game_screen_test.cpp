@@ -71,8 +71,8 @@ TEST(GameScreenTimeText, ShowsMinutesAndSecondsOfTheDuration) {
     float seconds;
     const char* text;
   } cases[] = {
-      {75.9F, "01:15"}, {3600.0F, "00:00"}, {3599.0F, "59:59"}, {3661.0F, "01:01"}, {59.99F, "00:59"},
-      {600.0F, "10:00"}, {0.0F, "00:00"},   {0.4F, "00:00"},    {-2.5F, "00:00"},
+      {75.9F, "01:15"},  {3600.0F, "00:00"}, {3599.0F, "59:59"}, {3661.0F, "01:01"}, {59.99F, "00:59"},
+      {600.0F, "10:00"}, {0.0F, "00:00"},    {0.4F, "00:00"},    {-2.5F, "00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(GameScreen::GetTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -26,12 +26,12 @@ class ProgressionBarSegment : public engine::Component {
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("m_defusedIcon", &ProgressionBarSegment::m_defusedIcon)("m_defusedSprite",
-                                                               &ProgressionBarSegment::m_defusedSprite)(
-        "m_activeSprite", &ProgressionBarSegment::m_activeSprite)("m_defusedColor",
-                                                                   &ProgressionBarSegment::m_defusedColor)(
-        "m_activeColor", &ProgressionBarSegment::m_activeColor)("m_segmentLevel", &ProgressionBarSegment::m_segmentLevel)(
-        "m_icon", &ProgressionBarSegment::m_icon);
+    t("m_defusedIcon", &ProgressionBarSegment::m_defusedIcon)(
+        "m_defusedSprite", &ProgressionBarSegment::m_defusedSprite)("m_activeSprite",
+                                                                    &ProgressionBarSegment::m_activeSprite)(
+        "m_defusedColor", &ProgressionBarSegment::m_defusedColor)("m_activeColor",
+                                                                  &ProgressionBarSegment::m_activeColor)(
+        "m_segmentLevel", &ProgressionBarSegment::m_segmentLevel)("m_icon", &ProgressionBarSegment::m_icon);
   }
 
   enum class Mark { Number, Active, Defused };

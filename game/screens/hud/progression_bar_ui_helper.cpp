@@ -116,7 +116,8 @@ void ProgressionBarUIHelper::UnselectSegment(int index, float duration) {
 engine::Routine ProgressionBarUIHelper::SelectRoutine(engine::Ref<engine::RectTransform> icon, float duration) {
   float elapsed = 0.0F;
   while (elapsed < duration) {
-    if (icon) icon->transform().SetLocalScale(glm::mix(m_segmentDefaultScale, m_segmentSelectedScale, elapsed / duration));
+    if (icon)
+      icon->transform().SetLocalScale(glm::mix(m_segmentDefaultScale, m_segmentSelectedScale, elapsed / duration));
     co_await engine::NextFrame{};
     elapsed += world().time().deltaTime;
   }
@@ -128,7 +129,8 @@ engine::Routine ProgressionBarUIHelper::SelectRoutine(engine::Ref<engine::RectTr
 engine::Routine ProgressionBarUIHelper::UnselectRoutine(engine::Ref<engine::RectTransform> icon, float duration) {
   float elapsed = 0.0F;
   while (elapsed < duration) {
-    if (icon) icon->transform().SetLocalScale(glm::mix(m_segmentSelectedScale, m_segmentDefaultScale, elapsed / duration));
+    if (icon)
+      icon->transform().SetLocalScale(glm::mix(m_segmentSelectedScale, m_segmentDefaultScale, elapsed / duration));
     co_await engine::NextFrame{};
     elapsed += world().time().deltaTime;
   }

@@ -21,9 +21,7 @@ class ProgressBarTest : public ::testing::Test {
   }
 
   [[nodiscard]] int Icons() const { return static_cast<int>(bar->SublevelRects().size()); }
-  [[nodiscard]] engine::RectTransform& Icon(int i) const {
-    return *bar->SublevelRects()[static_cast<size_t>(i)].get();
-  }
+  [[nodiscard]] engine::RectTransform& Icon(int i) const { return *bar->SublevelRects()[static_cast<size_t>(i)].get(); }
   [[nodiscard]] float Scale(int i) const { return Icon(i).transform().localScale().x; }
   [[nodiscard]] bool CompleteShown() const { return bar->m_completeLevelDummy->activeSelf(); }
 
