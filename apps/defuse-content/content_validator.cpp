@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/module_class.h"
@@ -69,21 +70,6 @@ std::string ResourceOf(const std::string& file) {
   return file.substr(0, file.size() - kJsonExtension.size());
 }
 
-/// One key of a JSON pointer, with '~' and '/' escaped.
-std::string PointerKey(const std::string& key) {
-  std::string out;
-  for (const char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 /// The library writes the whole file as "/", not as the empty pointer.
 std::string Shown(const std::string& pointer) {
   return pointer.empty() ? "/" : pointer;
@@ -137,7 +123,7 @@ std::string FieldPointer(const Json* node, const std::string& nodePointer, const
       const Json& entry = (*comps)[j];
       if (!entry.is_object() || entry.value("type", std::string()) != className) continue;
       std::string at = nodePointer + "/components/" + std::to_string(j);
-      if (!field.empty() && entry.contains(field)) at += "/" + PointerKey(field);
+      if (!field.empty() && entry.contains(field)) at += "/" + engine::text::JsonPointerToken(field);
       return at;
     }
   }
@@ -149,8 +135,9 @@ std::string FieldPointer(const Json* node, const std::string& nodePointer, const
       if (comps == change->end() || !comps->is_object()) continue;
       const auto entry = comps->find(className);
       if (entry == comps->end() || !entry->is_object()) continue;
-      std::string at = nodePointer + "/overrides/" + PointerKey(self) + "/components/" + PointerKey(className);
-      if (!field.empty() && entry->contains(field)) at += "/" + PointerKey(field);
+      std::string at = nodePointer + "/overrides/" + engine::text::JsonPointerToken(self) + "/components/" +
+                       engine::text::JsonPointerToken(className);
+      if (!field.empty() && entry->contains(field)) at += "/" + engine::text::JsonPointerToken(field);
       return at;
     }
   }

@@ -8,6 +8,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -17,22 +18,6 @@ namespace {
 // Deeper trees than this are certainly authoring mistakes (or hostile input), and refusing
 // them keeps the recursive build far from the end of the stack.
 constexpr int kMaxNodeDepth = 128;
-
-/// A key as it appears in a JSON pointer ("~" and "/" escaped).
-std::string PointerToken(const std::string& key) {
-  std::string out;
-  out.reserve(key.size());
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 const std::set<std::string>& NodeKeys() {
   static const std::set<std::string> keys = {"name",  "tag",        "layer",    "active", "position", "rotation",
@@ -76,7 +61,7 @@ bool FileBuilder::BuildScene(const Json& doc, Scene& scene) {
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it.key() != "objects") {
-        PathScope scope(*this, PointerToken(it.key()));
+        PathScope scope(*this, text::JsonPointerToken(it.key()));
         Error("unknown key \"" + it.key() + "\" (a scene file holds only \"objects\")");
       }
     }
@@ -144,7 +129,7 @@ Object* FileBuilder::BuildNode(const Json& node, Object* parent, Scene* scene, c
   }
   for (auto it = node.begin(); it != node.end(); ++it) {
     if (!NodeKeys().contains(it.key())) {
-      PathScope scope(*this, PointerToken(it.key()));
+      PathScope scope(*this, text::JsonPointerToken(it.key()));
       Error("unknown key \"" + it.key() + "\"");
     }
   }
@@ -160,7 +145,7 @@ Object* FileBuilder::BuildNode(const Json& node, Object* parent, Scene* scene, c
   if (!object) object = m_library.world().CreateDormant(defaultName, parent, scene);
 
   for (auto it = node.begin(); it != node.end(); ++it) {
-    PathScope scope(*this, PointerToken(it.key()));
+    PathScope scope(*this, text::JsonPointerToken(it.key()));
     ApplyObjectKey(*object, it.key(), it.value());
   }
   // Overrides come after the node's own keys, and the node's components and children
@@ -294,7 +279,7 @@ void FileBuilder::ApplyOverrides(Object& instance, const Json& overrides) {
   // bound by the first reading would then point into replaced values.
   std::unordered_map<Object*, std::string> seen;
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    PathScope scope(*this, PointerToken(it.key()));
+    PathScope scope(*this, text::JsonPointerToken(it.key()));
     Object* target = instance.Find(it.key());
     if (!target) {
       Error("no object \"" + it.key() + "\" in the prefab instance \"" + instance.name + "\"");
@@ -310,7 +295,7 @@ void FileBuilder::ApplyOverrides(Object& instance, const Json& overrides) {
       continue;
     }
     for (auto key = change.begin(); key != change.end(); ++key) {
-      PathScope at(*this, PointerToken(key.key()));
+      PathScope at(*this, text::JsonPointerToken(key.key()));
       if (key.key() == "components") {
         ApplyComponentOverrides(*target, key.value());
       } else if (!ApplyObjectKey(*target, key.key(), key.value())) {
@@ -326,7 +311,7 @@ void FileBuilder::ApplyComponentOverrides(Object& object, const Json& components
     return;
   }
   for (auto it = components.begin(); it != components.end(); ++it) {
-    PathScope scope(*this, PointerToken(it.key()));
+    PathScope scope(*this, text::JsonPointerToken(it.key()));
     const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
     if (!type) {
       Error("unknown component \"" + it.key() + "\"");

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers shared by the parsers of configuration values.
+// Small text helpers shared by the parsers of configuration values and content.
 
 #include <cctype>
 #include <string>
@@ -21,6 +21,22 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
+}
+
+/// A key as it appears in a JSON pointer ("~" and "/" escaped), for error paths.
+inline std::string JsonPointerToken(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  for (const char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 /// The text in double quotes, for messages.
