@@ -174,7 +174,8 @@ TEST_F(FirstLevelsScenario, TheFirstFifteenLevelsArePlayedByReadingTheCards) {
   // Each stage of the level flow reached the analytics queue on disk.
   std::ifstream events(data / "analytics" / "appmetrica.jsonl");
   const std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
-  for (const char* name : {"\"level_start\"", "\"sublevel_start\"", "\"sublevel_complete\"", "\"level_completed\""}) {
+  for (const char* name : {"\"level_start\"", "\"sublevel_start\"", "\"sublevel_complete\"", "\"level_completed\"",
+                           "\"firebase_init_failure\""}) {
     EXPECT_NE(all.find(name), std::string::npos) << name;
   }
 }

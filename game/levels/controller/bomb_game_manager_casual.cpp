@@ -39,6 +39,11 @@ void BombGameManagerCasual::Awake() {
 
 void BombGameManagerCasual::Start() {
   BombGameManager::Start();
+  // The game scene opens after the remote-configuration wait: a service that is not ready
+  // by then ran on built-in values.
+  if (FirebaseManager* remote = FirebaseManager::Instance(); remote && !remote->IsReady()) {
+    SendEvent("firebase_init_failure", {{"reason", remote->DependencyStatus()}});
+  }
   if (!startLevelOnStart) return;
   if (playerOverallProgress > 0) allInstructionsTogether = true;
   SetupGame(playerOverallProgress, false);
