@@ -196,4 +196,25 @@ TEST_F(FirstLevelsScenario, AWrongWireCostsThePenalty) {
   for (const Json& card : after["cards"]) EXPECT_FALSE(card["checked"].get<bool>());
 }
 
+TEST_F(FirstLevelsScenario, ARunOutClockOffersTheReviveAndAWatchedVideoPlaysOn) {
+  Launch();
+  PlayLevel();  // level 2's bombs have a countdown
+  CloseInstructions();
+  Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // the first press, on the table
+  ASSERT_EQ(Level()["gameState"], "Play");
+  Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() + 0.5}});
+  EXPECT_EQ(Level()["gameState"], "ExtraEventTimeOut");
+  const Json button = Send({{"cmd", "find"}, {"name", "ReviveButton"}});
+  ASSERT_EQ(button["count"], 1);
+  Send({{"cmd", "tap"}, {"object", button["objects"][0]["path"]}});
+  Send({{"cmd", "tick"}});
+  ASSERT_TRUE(State()["adShowing"].get<bool>()) << "the revive video plays";
+  Send({{"cmd", "ad"}, {"action", "watch"}});
+  Send({{"cmd", "tick"}, {"seconds", 0.5}});
+  const Json level = Level();
+  EXPECT_EQ(level["gameState"], "Ready") << "revived: the clock waits for the next press";
+  EXPECT_NEAR(level["timeLeft"].get<float>(), 15.0F, 0.1F);
+  EXPECT_EQ(level["bombIndex"], 0) << "the same bomb";
+}
+
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/rewards/get_gift.h"
+
+namespace game {
+
+/// Grants a character gift: the character joins the profile and replaces the equipped
+/// one, then the profile is saved.
+class GetCharacterGift : public GetGift {
+  DEFUSE_COMPONENT(GetCharacterGift)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& /*t*/) {}
+
+  void Apply(GiftConfig& config) override;
+  /// Reports "character_buy" with the character and the placement, then grants.
+  void Apply(GiftConfig& config, const std::string& placement) override;
+};
+
+}  // namespace game

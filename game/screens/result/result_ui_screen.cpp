@@ -1,0 +1,137 @@
+#include "game/screens/result/result_ui_screen.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+#include "game/screens/result/result_lose_ui_manager.h"
+#include "game/screens/result/result_victory_ui_manager.h"
+#include "game/services/ads/ad_manager.h"
+
+namespace game {
+
+DEFUSE_COMPONENT_TYPE(ResultUIScreen)
+
+ResultUIScreen::ResultUIScreen() = default;
+
+ResultUIScreen::~ResultUIScreen() = default;
+
+void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
+                           bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts) {
+  m_completedLevel = completedLevel;
+  m_softMoneyProfit = softMoneyProfit;
+  m_softMoneyMultiplier = softMoneyMultiplier;
+  m_isSuperMultiplier = isSuperMultiplier;
+  m_canShowFortuneWheel = canShowFortuneWheel;
+  m_bombsGifts = bombsGifts;
+  if (AdManager::Instance) AdManager::Instance->HideBanner();
+  OnHideFirstItemFinished = nullptr;
+  OnHideLastItemFinished = nullptr;
+  m_IsVictory = isVictory;
+  m_SoftMoneyProfit = softMoneyProfit;
+  object().SetActive(true);
+
+  ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get();
+  ResultLoseUIManager* lose = m_ResultLoseUIManager.get();
+  if (victory) victory->Hide();
+  if (lose) lose->Hide();
+
+  if (isVictory) {
+    RunRewardChain();
+    return;
+  }
+  if (!lose) return;
+  lose->Show(completedLevel);
+  // Owner-keyed subscriptions: a screen reused for many levels never doubles its handlers.
+  lose->OnToReplayButtonClickedEvent.AddUnique(this, [this, lose] {
+    lose->OnToReplayButtonClickedEvent.RemoveOwner(this);
+    OnToReplayButtonClickedEvent.Invoke();
+  });
+  lose->OnToMenuButtonClickedEvent.AddUnique(this, [this] {
+    UnsubscribeMenus();
+    OnToMenuButtonClickedEvent.Invoke();
+  });
+}
+
+void ResultUIScreen::RunRewardChain() {
+  // Rate-us, post-level gifts and chests each come first when their window can show; none
+  // of them exists yet, so the chain ends at the victory panel.
+  ShowVictoryPanel();
+}
+
+void ResultUIScreen::ShowVictoryPanel() {
+  ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get();
+  if (!victory) return;
+  victory->Show(m_completedLevel, m_softMoneyProfit, m_softMoneyMultiplier, m_isSuperMultiplier, m_canShowFortuneWheel);
+  // The multiplier is forwarded without unsubscribing: the level controller unsubscribes and
+  // re-subscribes around the video itself.
+  victory->OnMultiplierAdClickedEvent.AddUnique(this, [this] { OnMultiplierAdClickedEvent.Invoke(); });
+  victory->OnMultiplierAdNoThanksClickedEvent.AddUnique(this, [this, victory] {
+    victory->OnMultiplierAdNoThanksClickedEvent.RemoveOwner(this);
+    OnMultiplierAdNoThanksClickedEvent.Invoke();
+  });
+  victory->OnToMenuButtonClickedEvent.AddUnique(this, [this] {
+    UnsubscribeMenus();
+    OnToMenuButtonClickedEvent.Invoke();
+  });
+}
+
+void ResultUIScreen::UnsubscribeMenus() {
+  if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) {
+    victory->OnToMenuButtonClickedEvent.RemoveOwner(this);
+  }
+  if (ResultLoseUIManager* lose = m_ResultLoseUIManager.get()) lose->OnToMenuButtonClickedEvent.RemoveOwner(this);
+}
+
+void ResultUIScreen::AnimateApplyProfit(Action onFirstItemFinished, Action onLastItemFinished) {
+  OnHideFirstItemFinished = onFirstItemFinished;
+  OnHideLastItemFinished = onLastItemFinished;
+  ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get();
+  if (m_IsVictory && m_SoftMoneyProfit > 0.0 && playFlight && victory) {
+    playFlight(victory->m_ProfitSoftMoneyText.get(), std::move(onFirstItemFinished), std::move(onLastItemFinished));
+    return;
+  }
+  if (onFirstItemFinished) onFirstItemFinished();
+  if (onLastItemFinished) onLastItemFinished();
+}
+
+void ResultUIScreen::OnApplicationPause(bool paused) {
+  // A pause clears a flight in progress; on resume the held callbacks run (again) so the
+  // caller always gets its credit and its return to the menu.
+  if (paused || !object().activeInHierarchy()) return;
+  Action first = std::move(OnHideFirstItemFinished);
+  Action last = std::move(OnHideLastItemFinished);
+  OnHideFirstItemFinished = nullptr;
+  OnHideLastItemFinished = nullptr;
+  if (first) first();
+  if (last) last();
+}
+
+void ResultUIScreen::HideButtons() {
+  if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) victory->HideButtons();
+  if (ResultLoseUIManager* lose = m_ResultLoseUIManager.get()) lose->HideButtons();
+}
+
+void ResultUIScreen::Hide() {
+  object().SetActive(false);
+}
+
+void ResultUIScreen::SwitchButtonsToDefaultState() {
+  if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) victory->SwitchButtonsToDefaultState();
+}
+
+void ResultUIScreen::ShowProfitSoftCounter(double softMoneyProfit) {
+  if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) victory->ShowProfitSoftCounter(softMoneyProfit);
+}
+
+void ResultUIScreen::OnDestroy() {
+  if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) {
+    victory->OnMultiplierAdClickedEvent.RemoveOwner(this);
+    victory->OnMultiplierAdNoThanksClickedEvent.RemoveOwner(this);
+    victory->OnToMenuButtonClickedEvent.RemoveOwner(this);
+  }
+  if (ResultLoseUIManager* lose = m_ResultLoseUIManager.get()) {
+    lose->OnToReplayButtonClickedEvent.RemoveOwner(this);
+    lose->OnToMenuButtonClickedEvent.RemoveOwner(this);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class ResultLoseUIManager;
+class ResultVictoryUIManager;
+
+/// The result screen the level controller opens at the end of a level: after a victory the
+/// chain of optional reward windows and then the victory panel, after a defeat the lose
+/// panel. It re-raises the panels' button events as its own, so the controller subscribes
+/// in one place, and it runs the coins' flight to the coins counter.
+///
+/// The reward chain's windows (rate-us, post-level gifts, chests) are reached through their
+/// CanShow checks, which answer false until those windows exist, so a victory currently goes
+/// straight to the victory panel.
+class ResultUIScreen : public engine::Component {
+  DEFUSE_COMPONENT(ResultUIScreen)
+
+ public:
+  using Action = std::function<void()>;
+  /// Flies coins from `anchor` to the coins counter, calling `onFirstItemFinished` when the
+  /// first coin lands and `onLastItemFinished` after the last. Unset, the screen calls both
+  /// at once.
+  using FlightPlayer = std::function<void(engine::Text* anchor, Action onFirstItemFinished, Action onLastItemFinished)>;
+
+  engine::Ref<ResultVictoryUIManager> m_ResultVictoryUIManager;
+  engine::Ref<ResultLoseUIManager> m_ResultLoseUIManager;
+
+  template <typename T>
+  static void DescribeFields(T& t) {
+    t("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)("m_ResultLoseUIManager",
+                                                                             &ResultUIScreen::m_ResultLoseUIManager);
+  }
+
+  engine::Event<> OnToMenuButtonClickedEvent;
+  engine::Event<> OnMultiplierAdClickedEvent;
+  engine::Event<> OnMultiplierAdNoThanksClickedEvent;
+  engine::Event<> OnToReplayButtonClickedEvent;
+  FlightPlayer playFlight;
+
+  ResultUIScreen();
+  ~ResultUIScreen() override;
+
+  /// On victory: the 0-based level just completed, its base coins, the multiplier offered
+  /// (below 2: none), whether it is the super one, whether the level has a fortune wheel
+  /// and the gift numbers of the level's bombs. On defeat: the current level and zeros.
+  void Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
+             bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts);
+  /// Flies the profit to the coins counter; the caller credits the coins in the first
+  /// callback and leaves the screen in the last. Both may run again when the application
+  /// resumes from a pause (callers must accept the repetition).
+  void AnimateApplyProfit(Action onFirstItemFinished, Action onLastItemFinished);
+  void HideButtons();
+  void Hide();
+  void SwitchButtonsToDefaultState();
+  void ShowProfitSoftCounter(double softMoneyProfit);
+
+  [[nodiscard]] bool isVictory() const { return m_IsVictory; }
+  [[nodiscard]] double softMoneyProfit() const { return m_SoftMoneyProfit; }
+  [[nodiscard]] int completedLevel() const { return m_completedLevel; }
+
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  void RunRewardChain();
+  void ShowVictoryPanel();
+  void UnsubscribeMenus();
+
+  bool m_IsVictory = false;
+  double m_SoftMoneyProfit = 0.0;
+  int m_completedLevel = 0;
+  double m_softMoneyProfit = 0.0;
+  int m_softMoneyMultiplier = 1;
+  bool m_isSuperMultiplier = false;
+  bool m_canShowFortuneWheel = false;
+  std::vector<int> m_bombsGifts;
+  Action OnHideFirstItemFinished;
+  Action OnHideLastItemFinished;
+};
+
+}  // namespace game
