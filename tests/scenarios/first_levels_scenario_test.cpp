@@ -217,4 +217,17 @@ TEST_F(FirstLevelsScenario, ARunOutClockOffersTheReviveAndAWatchedVideoPlaysOn) 
   EXPECT_EQ(level["bombIndex"], 0) << "the same bomb";
 }
 
+TEST_F(FirstLevelsScenario, AGameStartedAgainResumesAtTheLevelReached) {
+  Launch();
+  PlayLevel();
+  CloseInstructions();
+  Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // in the middle of level 2
+  ASSERT_EQ(Level()["levelIndex"], 1);
+  app.reset();  // the player quits
+
+  Launch();
+  EXPECT_EQ(Level()["levelIndex"], 1) << "the next run starts at level 2";
+  EXPECT_EQ(Level()["bombIndex"], 0);
+}
+
 }  // namespace
