@@ -1,25 +1,22 @@
 #include "engine/device/curl_http_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
+#include "engine/testing/loopback_http_server.h"
+#include "engine/testing/pump_until.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A tiny HTTP/1.1 server on 127.0.0.1 with an ephemeral port, one thread per connection.
+// The test endpoints, on a loopback server:
 //   /hello    200 "hello world"
 //   /missing  404 "no such page"
 //   /slow     never answers; holds the connection until the client gives up
@@ -33,142 +30,39 @@ class LoopbackServer {
     std::string path;
   };
 
-  LoopbackServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    EXPECT_EQ(bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    EXPECT_EQ(listen(m_listen, 16), 0);
-    socklen_t len = sizeof addr;
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    EXPECT_EQ(pipe(m_stop), 0);
-    m_acceptor = std::thread([this] { Accept(); });
-  }
-
-  ~LoopbackServer() {
-    const char byte = 1;
-    EXPECT_EQ(write(m_stop[1], &byte, 1), 1);
-    m_acceptor.join();
-    for (auto& t : m_connections) t.join();
-    close(m_listen);
-    close(m_stop[0]);
-    close(m_stop[1]);
-  }
-
-  [[nodiscard]] std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
-  }
-  [[nodiscard]] std::vector<Received> received() const {
-    std::lock_guard lock(m_mutex);
-    return m_received;
+  [[nodiscard]] std::string Url(const std::string& path) const { return m_server.Url(path); }
+  [[nodiscard]] std::vector<Received> received() {
+    return m_server.Locked([this] { return m_received; });
   }
 
  private:
-  // Waits for `fd` to be readable; false when the server stops first.
-  bool WaitReadable(int fd) const {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-    return poll(fds, 2, 10000) > 0 && (fds[1].revents & POLLIN) == 0;
-  }
-
-  void Accept() {
-    while (WaitReadable(m_listen)) {
-      const int fd = accept(m_listen, nullptr, nullptr);
-      if (fd < 0) continue;
-      m_connections.emplace_back([this, fd] {
-        Serve(fd);
-        close(fd);
-      });
-    }
-  }
-
-  void Serve(int fd) {
-    std::string data;
-    size_t headEnd = std::string::npos;
-    char buffer[4096];
-    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-      if (!WaitReadable(fd)) return;
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) return;
-      data.append(buffer, static_cast<size_t>(got));
-    }
-    const std::string head = data.substr(0, headEnd);
-    auto header = [&](const std::string& name) {
-      const size_t at = head.find("\r\n" + name + ": ");
-      if (at == std::string::npos) return std::string();
-      const size_t start = at + name.size() + 4;
-      return head.substr(start, head.find("\r\n", start) - start);
-    };
-    const size_t length = header("Content-Length").empty() ? 0 : std::stoul(header("Content-Length"));
-    std::string body = data.substr(headEnd + 4);
-    while (body.size() < length) {
-      if (!WaitReadable(fd)) return;
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) return;
-      body.append(buffer, static_cast<size_t>(got));
-    }
-    const std::string method = head.substr(0, head.find(' '));
-    const size_t pathStart = method.size() + 1;
-    const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-    {
-      std::lock_guard lock(m_mutex);
-      m_received.push_back({method, path});
-    }
-
-    int status = 200;
-    std::string extra;
-    std::string reply;
-    if (path == "/hello") {
-      reply = "hello world";
-    } else if (path == "/echo") {
-      reply = method + "\n" + header("Content-Type") + "\n" + header("X-Test") + "\n" + body;
-    } else if (path == "/big") {
-      reply.assign(100000, 'b');
-    } else if (path == "/to-file") {
-      status = 302;
-      extra = "Location: file:///etc/hostname\r\n";
-    } else if (path == "/slow") {
-      // Returns when the client hangs up (readable at end of stream) or the server stops.
-      WaitReadable(fd);
-      return;
+  testing::HttpReply Answer(const testing::HttpRequest& request) {
+    m_received.push_back({request.method, request.path});
+    testing::HttpReply reply;
+    if (request.path == "/hello") {
+      reply.body = "hello world";
+    } else if (request.path == "/echo") {
+      reply.body = request.method + "\n" + request.Header("Content-Type") + "\n" + request.Header("X-Test") + "\n" +
+                   request.body;
+    } else if (request.path == "/big") {
+      reply.body.assign(100000, 'b');
+    } else if (request.path == "/to-file") {
+      reply.status = 302;
+      reply.extraHeaders = "Location: file:///etc/hostname\r\n";
+    } else if (request.path == "/slow") {
+      reply.holdWhile = [] { return true; };
     } else {
-      status = 404;
-      reply = "no such page";
+      reply.status = 404;
+      reply.body = "no such page";
     }
-    const std::string response = "HTTP/1.1 " + std::to_string(status) +
-                                 " X\r\nContent-Length: " + std::to_string(reply.size()) + "\r\nConnection: close\r\n" +
-                                 extra + "\r\n" + reply;
-    size_t sent = 0;
-    while (sent < response.size()) {
-      const ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      sent += static_cast<size_t>(n);
-    }
+    return reply;
   }
 
-  int m_listen = -1;
-  int m_port = 0;
-  int m_stop[2] = {-1, -1};
-  std::thread m_acceptor;
-  std::vector<std::thread> m_connections;  // touched by the acceptor thread only until it is joined
-  mutable std::mutex m_mutex;
   std::vector<Received> m_received;
+  testing::LoopbackHttpServer m_server{[this](const testing::HttpRequest& r) { return Answer(r); }};
 };
 
-// Requests take real time on the worker; the main thread runs frames (which deliver the
-// callbacks) until `done` or a generous limit.
-template <typename Done>
-bool PumpUntil(World& world, Done done, std::chrono::milliseconds limit = 5000ms) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    world.TickFrames(1);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using testing::PumpUntil;
 
 class CurlHttpClientTest : public ::testing::Test {
  protected:

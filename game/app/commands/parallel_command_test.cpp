@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/log_capture.h"
 #include "game/app/commands/test_commands.h"
 
 namespace game {
 namespace {
 
+using engine::testing::LogCapture;
 using testing::CompletionRecorder;
-using testing::LogCapture;
 using testing::ScriptedCommand;
 
 class ParallelCommandTest : public ::testing::Test {
@@ -65,7 +66,7 @@ TEST_F(ParallelCommandTest, AFailedChildFailsAtOnceAndNoSuccessFollows) {
   parallel->Execute();
   failing->Finish();
   EXPECT_EQ(recorder.results, std::vector<bool>{false});
-  EXPECT_EQ(log.errors, std::vector<std::string>{"Error on execute command ScriptedCommand. Parallel command failed."});
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Error on execute command ScriptedCommand. Parallel command failed."});
   slow->Finish();
   EXPECT_EQ(recorder.results, std::vector<bool>{false}) << "the failed child stays pending";
   EXPECT_EQ(parallel->PendingCount(), 1U);

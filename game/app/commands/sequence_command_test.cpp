@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/log_capture.h"
 #include "game/app/commands/test_commands.h"
 
 namespace game {
 namespace {
 
+using engine::testing::LogCapture;
 using testing::CompletionRecorder;
-using testing::LogCapture;
 using testing::ScriptedCommand;
 
 class SequenceCommandTest : public ::testing::Test {
@@ -40,7 +41,7 @@ TEST_F(SequenceCommandTest, StopsAtTheFirstFailureWithOneLogLineAndOneFailure) {
   EXPECT_EQ(second->executions, 1);
   EXPECT_EQ(third->executions, 0) << "children after a failure never run";
   EXPECT_EQ(recorder.results, std::vector<bool>{false});
-  EXPECT_EQ(log.errors, std::vector<std::string>{"Error on execute command ScriptedCommand. Sequence command failed."});
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Error on execute command ScriptedCommand. Sequence command failed."});
 }
 
 TEST_F(SequenceCommandTest, SynchronousChildrenCompleteBeforeExecuteReturnsEachUnsubscribedBeforeTheNext) {
@@ -56,7 +57,7 @@ TEST_F(SequenceCommandTest, SynchronousChildrenCompleteBeforeExecuteReturnsEachU
   EXPECT_EQ(handlersLeftOnPrevious, (std::vector<size_t>{0, 0}));
   EXPECT_EQ(children.back()->CompletedHandlerCount(), 0U);
   EXPECT_EQ(sequence->PendingCount(), 0U);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(SequenceCommandTest, AsynchronousChildrenStartOnlyAfterThePreviousOneSucceeded) {

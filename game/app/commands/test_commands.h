@@ -4,10 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "game/app/commands/abstract_command.h"
 
 namespace game::testing {
@@ -41,21 +39,6 @@ struct CompletionRecorder {
   void Watch(ICommand& command) {
     command.SubscribeCompleted([this](ICommand&, bool success) { results.push_back(success); });
   }
-};
-
-/// Captures error log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::log::SetSink([this](engine::log::Level level, std::string_view message) {
-      if (level == engine::log::Level::Error) errors.emplace_back(message);
-    });
-  }
-  ~LogCapture() { engine::log::SetSink({}); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> errors;
 };
 
 }  // namespace game::testing

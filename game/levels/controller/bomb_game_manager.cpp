@@ -319,7 +319,7 @@ void BombGameManager::StartNextBomb(int /*bombId*/, bool resetupLevelTime) {
   BuildInstructions();
 
   if (currentBombAmount == 0) m_tool = Tool::Hand;
-  SetMusicVolume(m_user && !m_user->GetUserModel().SoundEnabled ? 0.0F : defaultMusicVolume);
+  SetMusicVolume(1.0F);
   if (currentLevel == 0) {
     for (const auto& hint : handHints) {
       if (hint) hint->SetActive(false);
@@ -483,7 +483,7 @@ void BombGameManager::CompleteLevel() {
     screen->SetDefusedPopupVisible(true);
   }
   if (playerOverallProgress > 0) StopHintTimer();
-  SetMusicVolume(m_user && !m_user->GetUserModel().SoundEnabled ? 0.0F : defaultMusicVolume * 0.5F);
+  SetMusicVolume(0.5F);
   PlayClip("defused");
   if (IInstructionPanel* panel = instructions()) panel->ClearInstructions();
   ++currentBombAmount;
@@ -633,7 +633,7 @@ void BombGameManager::GameOver() {
   if (m_user) ++m_user->GetUserModel().FailsCount;
   m_isLoseInLastGame = true;
   StopHintTimer();
-  SetMusicVolume(m_user && !m_user->GetUserModel().SoundEnabled ? 0.0F : defaultMusicVolume * 0.5F);
+  SetMusicVolume(0.5F);
   IGameHud* screen = hud();
   if (screen) screen->SetTipText("");
   ChangeState(GameState::Transition);
@@ -749,8 +749,9 @@ void BombGameManager::LoadData() {
 // -------------------------------------------------------------------------------------------------------------
 
 bool BombGameManager::CheckIsTutorialLevel() const {
-  const int stored = m_prefs ? static_cast<int>(m_prefs->GetInt(kTutorialKey, 0)) : 0;
-  return currentLevel == 0 && CurrentLevelProgression() == 0 && stored == 0;
+  // Asked every frame: the stored values are read only on the first bomb of the first level.
+  if (currentLevel != 0 || CurrentLevelProgression() != 0) return false;
+  return !m_prefs || m_prefs->GetInt(kTutorialKey, 0) == 0;
 }
 
 int BombGameManager::CurrentLevelProgression() const {
@@ -852,8 +853,10 @@ void BombGameManager::PlayKeypadSound() {
   PlayClip("keypad");
 }
 
-void BombGameManager::SetMusicVolume(float volume) {
-  if (auto* source = ComponentOn<engine::AudioSource>(music)) source->volume = volume;
+void BombGameManager::SetMusicVolume(float share) {
+  const bool soundOn = !m_user || m_user->GetUserModel().SoundEnabled;
+  if (auto* source = ComponentOn<engine::AudioSource>(music))
+    source->volume = soundOn ? defaultMusicVolume * share : 0.0F;
 }
 
 void BombGameManager::Vibrate(int milliseconds) {

@@ -260,7 +260,8 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void StopHintTimer();
   void Vibrate(int milliseconds);
   void PlayClip(const std::string& clip);
-  void SetMusicVolume(float volume);
+  /// Music at `share` of its default volume; silent while the player has sound off.
+  void SetMusicVolume(float share);
   void ShowBanner();
   void ShowNotification(const std::string& text, float seconds);
   void SetCoinsPanelVisible(bool visible);
