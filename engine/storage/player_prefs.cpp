@@ -326,11 +326,12 @@ std::vector<std::string> PlayerPrefs::Keys() const {
 }
 
 bool PlayerPrefs::Write(const std::string& key, sqlite3_stmt* stmt) {
-  // The statement runs in autocommit mode: it is its own transaction, committed (or rolled
-  // back whole) before step returns.
+  // Outside WriteTogether the statement runs in autocommit mode: it is its own transaction,
+  // committed (or rolled back whole) before step returns.
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
     log::Error("PlayerPrefs: writing \"{0}\" failed: {1}", key, sqlite3_errmsg(m_db));
+    if (m_transactionDepth > 0) m_transactionFailed = true;
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -374,6 +375,38 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
   sqlite3_reset(stmt);
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   return Write(key, stmt);
+}
+
+bool PlayerPrefs::WriteTogether(const std::function<void()>& writes) {
+  if (m_transactionDepth > 0) {
+    ++m_transactionDepth;
+    writes();
+    --m_transactionDepth;
+    return !m_transactionFailed;
+  }
+  std::string error;
+  if (!Exec(m_db, "BEGIN IMMEDIATE;", error)) {
+    log::Error("PlayerPrefs: cannot start a transaction: {0}", error);
+    return false;
+  }
+  m_transactionDepth = 1;
+  m_transactionFailed = false;
+  try {
+    writes();
+  } catch (...) {
+    m_transactionDepth = 0;
+    m_transactionFailed = false;
+    std::string ignored;
+    Exec(m_db, "ROLLBACK;", ignored);
+    throw;
+  }
+  m_transactionDepth = 0;
+  if (!m_transactionFailed && Exec(m_db, "COMMIT;", error)) return true;
+  if (!m_transactionFailed) log::Error("PlayerPrefs: committing writes failed: {0}", error);
+  std::string ignored;
+  Exec(m_db, "ROLLBACK;", ignored);
+  m_transactionFailed = false;
+  return false;
 }
 
 bool PlayerPrefs::DeleteAll() {

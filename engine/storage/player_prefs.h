@@ -9,6 +9,7 @@
 // database (the analytics queue does).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ class PlayerPrefs {
   bool DeleteKey(const std::string& key);
   bool DeleteAll();
 
+  /// Runs `writes` (Set and Delete calls on this object) as one transaction: afterwards
+  /// either all of them are stored or, when one failed or the process died on the way,
+  /// none. Readers in other connections see the old values until the end. A call made
+  /// inside another joins the outer transaction. Returns false (the writes undone) when any
+  /// write failed.
+  bool WriteTogether(const std::function<void()>& writes);
+
   /// Kept for callers that save explicitly at checkpoints: every write is already committed
   /// when it returns, so there is nothing left to flush and this always succeeds.
   bool Save() { return true; }
@@ -86,6 +94,8 @@ class PlayerPrefs {
 
   sqlite3* m_db = nullptr;
   std::string m_path;
+  int m_transactionDepth = 0;
+  bool m_transactionFailed = false;
   sqlite3_stmt* m_statements[kStatementCount] = {};
 };
 

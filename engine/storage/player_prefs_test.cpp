@@ -411,5 +411,46 @@ TEST_F(PlayerPrefsTest, AKilledWriterLeavesTheLastCompletedWrite) {
   EXPECT_GE(killsAfterWrites, kTrials * 3 / 4);
 }
 
+TEST_F(PlayerPrefsTest, WritesTogetherLandTogetherOrNotAtAll) {
+  auto writer = OpenOrFail();
+  auto reader = OpenOrFail();
+  ASSERT_TRUE(writer && reader);
+  writer->SetInt("progress", 4);
+  writer->SetInt("pending", 0);
+
+  // Until the end of the call another connection still reads the old values; a nested call
+  // joins the outer transaction.
+  int64_t seenInside = -1;
+  EXPECT_TRUE(writer->WriteTogether([&] {
+    writer->SetInt("progress", 5);
+    EXPECT_TRUE(writer->WriteTogether([&] { writer->SetInt("pending", 120); }));
+    seenInside = reader->GetInt("progress");
+  }));
+  EXPECT_EQ(seenInside, 4);
+  EXPECT_EQ(reader->GetInt("progress"), 5);
+  EXPECT_EQ(reader->GetInt("pending"), 120);
+
+  // A process killed in the middle leaves neither of its writes.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto opened = PlayerPrefs::Open(m_dir.string());
+    if (!opened) _exit(2);
+    opened.prefs->WriteTogether([&] {
+      opened.prefs->SetInt("progress", 7);
+      opened.prefs->SetInt("pending", 300);
+      raise(SIGKILL);
+    });
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto reopened = OpenOrFail();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->GetInt("progress"), 5);
+  EXPECT_EQ(reopened->GetInt("pending"), 120);
+}
+
 }  // namespace
 }  // namespace engine

@@ -38,6 +38,8 @@
 #include "game/levels/input/camera_shake.h"
 #include "game/levels/input/press_over_ui.h"
 #include "game/modules/base/module_class.h"
+#include "game/app/startup/loading_controller.h"
+#include "game/services/ads/ad_manager.h"
 #include "game/services/ads/ombrix_ads_config.h"
 #include "game/services/ads/ombrix_ads_manager.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
@@ -46,7 +48,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kPlayerOverallProgressKey = "PlayerOverallProgress";
 constexpr const char* kTutorialKey = "tutorial";
 constexpr float kCompleteBombDelay = 0.5F;
 constexpr float kFlashBelowSeconds = 6.0F;
@@ -86,7 +87,8 @@ void BombGameManager::Inject(engine::Container& c) {
   m_LevelSoftMoneyProfit = c.TryResolve<LevelSoftMoneyProfit>();
   m_LevelMultipliers = c.TryResolve<LevelMultipliers>();
   m_levelsConfig = c.TryResolve<Levels>();
-  if (const auto* ads = c.TryResolve<OmbrixAdsConfig>()) m_showInterAfterSubLevel = ads->showInterAfterSubLevel;
+  m_adsConfig = c.TryResolve<OmbrixAdsConfig>();
+  if (m_adsConfig) m_showInterAfterSubLevel = m_adsConfig->showInterAfterSubLevel;
 }
 
 void BombGameManager::Awake() {
@@ -101,6 +103,18 @@ void BombGameManager::Awake() {
 void BombGameManager::Start() {}
 
 void BombGameManager::OnDestroy() {
+  if (ILevelResult* result = levelResult()) {
+    result->ToMenuButtonClicked().RemoveOwner(this);
+    result->MultiplierAdClicked().RemoveOwner(this);
+    result->MultiplierAdNoThanksClicked().RemoveOwner(this);
+    result->ToReplayButtonClicked().RemoveOwner(this);
+  }
+  if (m_interReadyToken != 0 && AdManager::Instance) AdManager::Instance->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
+  m_interReadyToken = 0;
+  if (m_loadCompleteToken != 0 && LoadingController::Instance) {
+    LoadingController::Instance->OnLoadCompleteEvent.Remove(m_loadCompleteToken);
+  }
+  m_loadCompleteToken = 0;
   if (instance == this) instance = nullptr;
   if (IModuleHost::instance() == this) IModuleHost::SetInstance(nullptr);
 }
@@ -539,9 +553,11 @@ void BombGameManager::LevelUp() {
 }
 
 bool BombGameManager::IsCanShowInterstitial() const {
-  // The rate-us prompt that may hold interstitials back does not exist yet; the ads
-  // controller's own timer decides.
-  return true;
+  if (m_adsConfig && m_adsConfig->showInterBeforeRateUs) return true;
+  // The rate-us prompt is available until it has been dealt with ("is_rate_us_available"
+  // holds 0 while it is); interstitials wait for it and for its level.
+  const bool rateUsAvailable = !m_prefs || m_prefs->GetInt(kRateUsAvailableKey, 0) == 0;
+  return !rateUsAvailable && currentLevel >= RateUsShowAfter;
 }
 
 void BombGameManager::ReturnToLevelSelection() {
@@ -641,9 +657,6 @@ void BombGameManager::GameOver() {
   if (auto* shake = ComponentOn<CameraShake>(mainCamera)) shake->StopAll();
   if (screen) screen->DisableScreen(false);
 
-  LevelResult result;
-  result.victory = false;
-  result.levelIndex = currentLevel;
   SetCoinsPanelVisible(true);
   if (screen) screen->SetGameOverOverlayVisible(true);
   if (BombInfo* bomb = currentBomb()) bomb->GameOver();
@@ -657,31 +670,12 @@ void BombGameManager::GameOver() {
   if (m_counters) m_counters->SetReviveCounter(0);
   PlayClip("explosion");
   StartRoutine(DestroyBombAfter(0.5F));
-  ReportResult(result);
+  ShowDefeatResult();
 }
 
 engine::Routine BombGameManager::DestroyBombAfter(float seconds) {
   co_await engine::WaitSeconds{seconds};
   DestroyBomb();
-}
-
-void BombGameManager::ReportResult(const LevelResult& result) {
-  if (ILevelResult* flow = levelResult()) {
-    flow->ShowResult(result);
-    return;
-  }
-  // No result screens in this scene: a lost level is replayed and a won level moves on,
-  // after a pause long enough to see what happened.
-  Invoke(
-      [this, victory = result.victory] {
-        if (victory) {
-          SetupGame(currentLevel, false);
-          StartGame(currentLevel, false);
-        } else {
-          ReplayLevel();
-        }
-      },
-      2.0);
 }
 
 void BombGameManager::ReplayLevel() {
@@ -743,6 +737,14 @@ void BombGameManager::SaveData() {
 
 void BombGameManager::LoadData() {
   playerOverallProgress = m_prefs ? static_cast<int>(m_prefs->GetInt(kPlayerOverallProgressKey, 0)) : 0;
+  m_allBombsInfo = m_levelsConfig ? m_levelsConfig->AllBombs() : std::vector<Levels::LevelItem>{};
+}
+
+void BombGameManager::ResetData() {
+  m_isGameComplete = false;
+  playerOverallProgress = 0;
+  if (m_prefs) m_prefs->SetInt(kPlayerOverallProgressKey, 0);
+  engine::log::Info("Player Prefs Data has been reset.");
 }
 
 // ---- queries

@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/levels/config/level_settings_config.h"
+#include "game/levels/config/levels.h"
 #include "game/levels/input/bomb_turning.h"
 #include "game/modules/base/game_state.h"
 #include "game/modules/base/i_module_host.h"
@@ -33,20 +34,20 @@ class BombInfo;
 class Config;
 class IGameHud;
 class IInstructionPanel;
+class ILevelMap;
 class ILevelResult;
 class IProgressBar;
 class IReviveOffer;
 class LevelMultipliers;
-class Levels;
 class LevelsConfig;
 class LevelSoftMoneyProfit;
 class LevelsTimersConfig;
 class ModuleClass;
+class OmbrixAdsConfig;
 class ProgressCounters;
 class SaveUserCommand;
 class UIManager;
 class User;
-struct LevelResult;
 
 /// Runs a level from the moment its first bomb is placed until the last bomb is defused or a
 /// bomb explodes for good. For each bomb it builds the bomb, draws which modules must be
@@ -88,8 +89,10 @@ class BombGameManager : public engine::Component, public IModuleHost {
   engine::Ref<engine::Object> gameScreen;
   /// The revive window (an IReviveOffer component); optional.
   engine::Ref<engine::Object> reviveWindow;
-  /// The result flow (an ILevelResult component); optional.
+  /// The result screen (an ILevelResult component); optional.
   engine::Ref<engine::Object> resultFlow;
+  /// The map between levels (an ILevelMap component); optional.
+  engine::Ref<engine::Object> levelMap;
   /// The camera that shows the bomb; its field of view is the close-up view.
   engine::Ref<engine::Object> m_bombCamera;
   /// The camera that shakes on mistakes and explosions.
@@ -114,6 +117,14 @@ class BombGameManager : public engine::Component, public IModuleHost {
   float LevelUpDelay = 1.0F;
   /// Music volume with sound on.
   float defaultMusicVolume = 0.5F;
+  /// Levels below this start straight away; from it on the lobby opens the map first. The
+  /// workshop's configuration will own this number; until then it is scene data.
+  int m_tutorialWorkshopUpgradeShowAfter = 3;
+  /// Levels below this start with the screen's entrance animation.
+  int m_levelsCountToAnimateGameScreen = 6;
+  /// The level (counted from 1) from which the rate-us prompt may be offered; it gates
+  /// interstitials while the prompt is still available.
+  int RateUsShowAfter = 2;
 
   template <typename T>
   static void DescribeFields(T& t) {
@@ -130,7 +141,10 @@ class BombGameManager : public engine::Component, public IModuleHost {
         "AnimateBombRemovalDelay", &BombGameManager::AnimateBombRemovalDelay)("HidePopUpDelay",
                                                                               &BombGameManager::HidePopUpDelay)(
         "EndCurrentLevelDelay", &BombGameManager::EndCurrentLevelDelay)("LevelUpDelay", &BombGameManager::LevelUpDelay)(
-        "defaultMusicVolume", &BombGameManager::defaultMusicVolume);
+        "defaultMusicVolume", &BombGameManager::defaultMusicVolume)("levelMap", &BombGameManager::levelMap)(
+        "m_tutorialWorkshopUpgradeShowAfter", &BombGameManager::m_tutorialWorkshopUpgradeShowAfter)(
+        "m_levelsCountToAnimateGameScreen", &BombGameManager::m_levelsCountToAnimateGameScreen)(
+        "RateUsShowAfter", &BombGameManager::RateUsShowAfter);
   }
 
   // ---- level state -------------------------------------------------------------------------------
@@ -204,10 +218,40 @@ class BombGameManager : public engine::Component, public IModuleHost {
   virtual void ReturnToLevelSelection();
   /// Stores "PlayerOverallProgress" and saves the profile.
   void SaveData();
-  /// Reads "PlayerOverallProgress".
+  /// Reads "PlayerOverallProgress" and refills the bomb catalogue.
   void LoadData();
+  /// Back to the first level (tools and tests).
+  void ResetData();
   /// Restarts the level at its first bomb with the same package (the defeat's replay).
   void ReplayLevel();
+
+  // ---- lobby and result flow ----------------------------------------------------------------------------
+  /// Rebuilds the next level and either starts it or opens the map first.
+  void SetLobbyState(bool toWorkshop, bool firstCall);
+  /// Opens the map between levels.
+  void OnClickShop();
+  /// The menu's (and the map's) play action: starts the stored level.
+  void OnMenuPlay();
+  /// Leaves the result screen: flies and credits a pending reward first, then rebuilds the
+  /// lobby.
+  void GoToMenu(bool toWorkshop);
+  [[nodiscard]] bool IsCanShowBonusTimeRv() const;
+  [[nodiscard]] bool IsCanGoToWorkShop() const;
+  /// The gift numbers carried by the level's bombs, in bomb order (the variant that chooses
+  /// the package knows them).
+  [[nodiscard]] virtual std::vector<int> GetBombGifts() const { return {}; }
+  /// The coins won on the result screen and not yet in the balance.
+  [[nodiscard]] int resultProfitSoftMoney() const { return m_ResultProfitSoftMoney; }
+  /// What the map is told about the last level.
+  [[nodiscard]] bool isWinInLastGame() const { return m_isWinInLastGame; }
+  [[nodiscard]] bool isLoseInLastGame() const { return m_isLoseInLastGame; }
+  /// The catalogue, general bombs then gift bombs (refilled by LoadData).
+  [[nodiscard]] const std::vector<Levels::LevelItem>& allBombsInfo() const { return m_allBombsInfo; }
+  /// The stored preference holding the coins of a won level until they are credited.
+  static constexpr const char* kPlayerOverallProgressKey = "PlayerOverallProgress";
+  static constexpr const char* kPendingRewardKey = "PendingLevelReward";
+  /// Holds 0 while the rate-us prompt may still be offered.
+  static constexpr const char* kRateUsAvailableKey = "is_rate_us_available";
 
   /// Closes the instruction panel (its touch area); the countdown waits for the next press.
   void CloseInstructions();
@@ -220,6 +264,8 @@ class BombGameManager : public engine::Component, public IModuleHost {
 
   // ---- queries ---------------------------------------------------------------------------------------------
   [[nodiscard]] bool CheckIsTutorialLevel() const;
+  /// The level configuration (nullptr in worlds without one).
+  [[nodiscard]] const Config* config() const { return m_Config; }
   /// Whole-level counters kept as stored preferences.
   [[nodiscard]] int CurrentLevelProgression() const;
   void SetCurrentLevelProgression(int value);
@@ -265,7 +311,6 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void ShowBanner();
   void ShowNotification(const std::string& text, float seconds);
   void SetCoinsPanelVisible(bool visible);
-  void ReportResult(const LevelResult& result);
   /// The bomb template at `path`, or nullptr (logged).
   engine::Object* LoadBombTemplate(const std::string& path);
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params);
@@ -274,6 +319,19 @@ class BombGameManager : public engine::Component, public IModuleHost {
   [[nodiscard]] IProgressBar* progressBar() const;
   [[nodiscard]] IReviveOffer* reviveOffer() const;
   [[nodiscard]] ILevelResult* levelResult() const;
+  [[nodiscard]] ILevelMap* map() const;
+
+  /// Opens the result screen on a victory with the reward just computed, binding its buttons.
+  void ShowVictoryResult(int completedLevel, bool isSuperMultiplier, const std::vector<int>& bombGifts);
+  /// Opens the result screen on a defeat, binding replay and menu.
+  void ShowDefeatResult();
+  /// Stores the progress and the pending reward in one write.
+  void SaveProgressWithPendingReward();
+  /// Shows the banner once the loading screen is gone, if a level has been started by then.
+  void SubscribeBannerToLoading();
+  /// Credits a reward that a previous run stored as pending and never credited.
+  void CreditStoredReward();
+  std::vector<Levels::LevelItem> m_allBombsInfo;
 
   // Services.
   User* m_user = nullptr;
@@ -290,6 +348,7 @@ class BombGameManager : public engine::Component, public IModuleHost {
   const LevelSoftMoneyProfit* m_LevelSoftMoneyProfit = nullptr;
   const LevelMultipliers* m_LevelMultipliers = nullptr;
   const Levels* m_levelsConfig = nullptr;
+  const OmbrixAdsConfig* m_adsConfig = nullptr;
   int m_showInterAfterSubLevel = 2;
 
   mutable engine::Random m_random;
@@ -299,9 +358,24 @@ class BombGameManager : public engine::Component, public IModuleHost {
   int m_ProfitMultiplierTryIndex = 0;
   bool m_isWinInLastGame = false;
   bool m_isLoseInLastGame = false;
+  /// False from a level-up until the player's first choice on the victory panel.
+  bool m_rewardSettled = true;
 
  private:
   void SetupModulesOrder(const BombInfo& bomb);
+  void BindVictoryButtons();
+  void UnbindResultButtons();
+  void OnMultiplierClicked();
+  void OnNoThanksClicked();
+  /// The first choice on the victory panel fixes the amount; later ones are ignored.
+  void SettleReward(int amount);
+  /// Adds the pending coins to the balance, clearing the stored pending reward in the same
+  /// write. Nothing happens when nothing is pending.
+  void CreditResultProfit();
+  void HideWorkshop();
+  void ShowAppLaunchInterstitial();
+  engine::Routine MenuRoutine(float delay, bool toWorkshop);
+  void StartMenuRoutine(float delay, bool toWorkshop);
   void BuildInstructions();
   void JudgeCompletion(ModuleClass& module);
   void JudgeHeldReports();
@@ -333,6 +407,10 @@ class BombGameManager : public engine::Component, public IModuleHost {
   int m_progressionWithoutPrefs = 0;
   bool m_hasBlockingPanel = false;
   bool m_resultPending = false;
+  bool m_isShopShowed = false;
+  engine::RoutineHandle m_menuRoutine;
+  engine::EventToken m_interReadyToken = 0;
+  engine::EventToken m_loadCompleteToken = 0;
 };
 
 }  // namespace game

@@ -29,7 +29,6 @@ namespace game {
 void BombGameManagerCasual::Awake() {
   BombGameManager::Awake();
   LoadData();
-  LoadCatalogue();
   if (auto* analytics = OmbrixAdsAnalytics::Instance()) analytics->SetLevelNumber(playerOverallProgress + 1);
   if (FirebaseManager* remote = FirebaseManager::Instance()) {
     const std::string group = remote->GroupID();
@@ -45,13 +44,12 @@ void BombGameManagerCasual::Start() {
     SendEvent("firebase_init_failure", {{"reason", remote->DependencyStatus()}});
   }
   if (!startLevelOnStart) return;
+  // A run that ended on the result screen left the level's coins pending: they are the
+  // player's.
+  CreditStoredReward();
   if (playerOverallProgress > 0) allInstructionsTogether = true;
-  SetupGame(playerOverallProgress, false);
-  StartGame(playerOverallProgress, true);
-}
-
-void BombGameManagerCasual::LoadCatalogue() {
-  m_allBombsInfo = m_levelsConfig ? m_levelsConfig->AllBombs() : std::vector<Levels::LevelItem>{};
+  SetLobbyState(true, true);
+  SubscribeBannerToLoading();
 }
 
 std::vector<Levels::LevelItem> BombGameManagerCasual::maxRankConfigLevelsBombPackage() const {
@@ -209,26 +207,25 @@ void BombGameManagerCasual::LevelUp() {
   const int notFirstTry = m_ProfitMultiplierTryIndex >= 1;
   m_ProfitSoftMoney = m_LevelSoftMoneyProfit ? m_LevelSoftMoneyProfit->GetLevelRawProfit(wonLevel) : 0;
   m_ResultProfitSoftMoney = m_ProfitSoftMoney;
+  m_rewardSettled = false;
   m_ProfitMultiplier =
       m_LevelMultipliers ? m_LevelMultipliers->GetLevelMultiplier(wonLevel, m_ProfitMultiplierTryIndex) : 1;
   ++m_ProfitMultiplierTryIndex;
 
-  LevelResult result;
-  result.victory = true;
-  result.levelIndex = wonLevel;
-  result.profit = m_ProfitSoftMoney;
-  result.multiplier = m_ProfitMultiplier;
-  result.notFirstTry = notFirstTry != 0;
-  result.hasWheel = false;
-  for (int number : m_packageNumbers) {
-    if (number >= Levels::kFirstGiftId) result.bombGifts.push_back(number);
-  }
   SetCoinsPanelVisible(true);
   if (IProgressBar* bar = screen ? screen->LevelMap() : nullptr) {
     bar->SetupRankBar(static_cast<int>(bombs.size()), currentLevel);
   }
-  SaveData();
-  ReportResult(result);
+  SaveProgressWithPendingReward();
+  ShowVictoryResult(wonLevel, notFirstTry != 0, GetBombGifts());
+}
+
+std::vector<int> BombGameManagerCasual::GetBombGifts() const {
+  std::vector<int> gifts;
+  for (int number : m_packageNumbers) {
+    if (number >= Levels::kFirstGiftId) gifts.push_back(number);
+  }
+  return gifts;
 }
 
 bool BombGameManagerCasual::IsCanShowInterstitial() const {

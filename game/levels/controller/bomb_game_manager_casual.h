@@ -22,7 +22,8 @@ class BombGameManagerCasual : public BombGameManager {
  public:
   static constexpr int kPackageSeedOffset = 1234;
 
-  /// Starts the stored level when the scene starts (the lobby flow replaces this later).
+  /// Builds the lobby when the scene starts (credits a reward left pending by a previous
+  /// run, then starts the stored level or opens the map). Off in tests that drive the steps.
   bool startLevelOnStart = true;
   /// The scene's tutorial, which holds back the first module of the first bomb until it
   /// points at it; without one that module is tappable from the start.
@@ -47,13 +48,12 @@ class BombGameManagerCasual : public BombGameManager {
   void AnimateBombRemoval() override;
   void LevelUp() override;
   [[nodiscard]] bool IsCanShowInterstitial() const override;
+  [[nodiscard]] std::vector<int> GetBombGifts() const override;
   void ReturnToLevelSelection() override;
 
   /// The bomb numbers of level `levelId`'s package (template paths follow from them); the
   /// rules of the class comment, without loading anything.
   [[nodiscard]] std::vector<int> ChooseBombNumbers(int levelId) const;
-  /// The catalogue, general bombs then gift bombs (refilled by LoadData).
-  [[nodiscard]] const std::vector<Levels::LevelItem>& allBombsInfo() const { return m_allBombsInfo; }
   /// The catalogue entries used by some configured level.
   [[nodiscard]] std::vector<Levels::LevelItem> maxRankConfigLevelsBombPackage() const;
   /// The reward of the last level-up: base coins and multiplier.
@@ -61,10 +61,7 @@ class BombGameManagerCasual : public BombGameManager {
   [[nodiscard]] int profitMultiplier() const { return m_ProfitMultiplier; }
   [[nodiscard]] int profitMultiplierTryIndex() const { return m_ProfitMultiplierTryIndex; }
 
-  void LoadCatalogue();
-
  private:
-  std::vector<Levels::LevelItem> m_allBombsInfo;
   std::vector<int> m_packageNumbers;
 };
 

@@ -71,7 +71,10 @@ TEST_F(CasualPackageTest, ALevelWithoutItsNumberInTheListTakesAConfiguredLevelAt
   EXPECT_TRUE(numbers == (std::vector<int>{3, 4}) || numbers == (std::vector<int>{6}));
 }
 
-TEST_F(CasualPackageTest, TheLevelUpComputesTheRewardAndCreditsNothing) {
+TEST_F(CasualPackageTest, TheLevelUpComputesTheRewardAndLeavesItPendingForTheResultScreen) {
+  w.WriteScene(true, true);
+  w.Load();
+  w.harness.Tick(2);
   w.profit->softMoney = {100, 150, 200};
   w.multipliers->m_LevelMultipliersItems = {{1, {3, 2}}};
   w.user().GetUserModel().TakenKeys = {1, 2};
@@ -87,6 +90,9 @@ TEST_F(CasualPackageTest, TheLevelUpComputesTheRewardAndCreditsNothing) {
   EXPECT_EQ(w.prefs->GetInt("PlayerOverallProgress"), 1);
   const double coinsAfter = w.user().GetItem(CoinsCurrency::kId) ? w.user().GetItem(CoinsCurrency::kId)->Value() : 0;
   EXPECT_EQ(coinsAfter, coinsBefore);
+  EXPECT_EQ(w.prefs->GetInt(BombGameManager::kPendingRewardKey), 100);
+  ASSERT_EQ(w.result().shown.size(), 1U);
+  EXPECT_EQ(w.result().shown[0].multiplier, 3);
 }
 
 }  // namespace

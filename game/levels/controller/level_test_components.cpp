@@ -5,4 +5,6 @@ namespace game::testing {
 DEFUSE_COMPONENT_TYPE(TapToSolveModule)
 DEFUSE_COMPONENT_TYPE(RecordingHud)
 DEFUSE_COMPONENT_TYPE(RecordingRevive)
+DEFUSE_COMPONENT_TYPE(RecordingResult)
+DEFUSE_COMPONENT_TYPE(RecordingMap)
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/harness.h"
 #include "game/app/commands/commands_installer.h"
+#include "game/app/profile/coins_currency.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
 #include "game/levels/config/config.h"
@@ -31,6 +33,8 @@
 #include "game/levels/controller/bomb_game_manager_casual.h"
 #include "game/levels/controller/i_game_hud.h"
 #include "game/levels/controller/i_instruction_panel.h"
+#include "game/levels/controller/i_level_map.h"
+#include "game/levels/controller/i_level_result.h"
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
 #include "game/modules/base/module_class.h"
@@ -168,6 +172,79 @@ class RecordingRevive : public engine::Component, public IReviveOffer {
   std::string placement;
 };
 
+/// A result screen that records what it is shown and holds the coin flight until the test
+/// lands it (`LandFirstCoin`, `LandLastCoin`).
+class RecordingResult : public engine::Component, public ILevelResult {
+  DEFUSE_COMPONENT(RecordingResult)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& /*t*/) {}
+  struct Shown {
+    int level = 0;
+    bool victory = false;
+    double profit = 0.0;
+    int multiplier = 0;
+    bool super = false;
+  };
+  void Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
+             bool isSuperMultiplier, bool /*canShowFortuneWheel*/, const std::vector<int>& /*bombsGifts*/) override {
+    shown.push_back({completedLevel, isVictory, softMoneyProfit, softMoneyMultiplier, isSuperMultiplier});
+    open = true;
+  }
+  void AnimateApplyProfit(Action onFirstItemFinished, Action onLastItemFinished) override {
+    ++flights;
+    first = std::move(onFirstItemFinished);
+    last = std::move(onLastItemFinished);
+  }
+  void LandFirstCoin() {
+    if (Action a = std::exchange(first, nullptr)) a();
+  }
+  void LandLastCoin() {
+    if (Action a = std::exchange(last, nullptr)) a();
+  }
+  void HideButtons() override { ++buttonHides; }
+  void Hide() override { open = false; }
+  void SwitchButtonsToDefaultState() override {}
+  engine::Event<>& ToMenuButtonClicked() override { return menu; }
+  engine::Event<>& MultiplierAdClicked() override { return multiplier; }
+  engine::Event<>& MultiplierAdNoThanksClicked() override { return noThanks; }
+  engine::Event<>& ToReplayButtonClicked() override { return replay; }
+
+  std::vector<Shown> shown;
+  bool open = false;
+  int flights = 0;
+  int buttonHides = 0;
+  Action first, last;
+  engine::Event<> menu, multiplier, noThanks, replay;
+};
+
+/// A map that records being opened and plays when told to.
+class RecordingMap : public engine::Component, public ILevelMap {
+  DEFUSE_COMPONENT(RecordingMap)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& /*t*/) {}
+  void ShowMap(bool isWin, bool isLose, std::function<void()> onPlay) override {
+    shown = true;
+    ++timesShown;
+    lastWin = isWin;
+    lastLose = isLose;
+    play = std::move(onPlay);
+  }
+  void HideMap() override { shown = false; }
+  [[nodiscard]] bool IsMapShown() const override { return shown; }
+  void Play() {
+    if (auto a = std::exchange(play, nullptr)) a();
+  }
+  bool shown = false;
+  int timesShown = 0;
+  bool lastWin = false;
+  bool lastLose = false;
+  std::function<void()> play;
+};
+
 /// The level world. Bombs are written with WriteBomb; the scene "Level" is written by
 /// WriteScene; configuration objects are bound as plain objects the test may change before
 /// Load().
@@ -227,18 +304,21 @@ class LevelTestWorld {
   }
 
   /// The level scene (two hand hints "Hint0" and "Hint1"); `withRevive` adds the revive
-  /// window.
-  void WriteScene(bool withRevive = true) const {
+  /// window, `withResult` the result screen "Result" and the map "Map".
+  void WriteScene(bool withRevive = true, bool withResult = false) const {
     Write("scenes/Level.json", std::string(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -4],
        "components": [{"type": "Camera", "fieldOfView": 50}]},
       {"name": "BombPosition"},
       {"name": "Hud", "components": [{"type": "RecordingHud"}]},
       {"name": "Revive", "components": [{"type": "RecordingRevive"}]},
+      {"name": "Result", "components": [{"type": "RecordingResult"}]},
+      {"name": "Map", "components": [{"type": "RecordingMap"}]},
       {"name": "Hint0", "active": false}, {"name": "Hint1", "active": false},
       {"name": "Controller", "components": [{"type": "BombGameManagerCasual", "bombPosition": "#BombPosition",
         "gameScreen": "#Hud", "mainCamera": "#Main Camera", "handHints": ["#Hint0", "#Hint1"])") +
-                                   (withRevive ? R"(, "reviveWindow": "#Revive")" : "") + "}]}]}");
+                                   (withRevive ? R"(, "reviveWindow": "#Revive")" : "") +
+                                   (withResult ? R"(, "resultFlow": "#Result", "levelMap": "#Map")" : "") + "}]}]}");
   }
 
   void Load() { harness.LoadScene("Level"); }
@@ -246,6 +326,13 @@ class LevelTestWorld {
   [[nodiscard]] BombGameManagerCasual& controller() { return *harness.Get<BombGameManagerCasual>("Controller"); }
   [[nodiscard]] RecordingHud& hud() { return *harness.Get<RecordingHud>("Hud"); }
   [[nodiscard]] RecordingRevive& revive() { return *harness.Get<RecordingRevive>("Revive"); }
+  [[nodiscard]] RecordingResult& result() { return *harness.Get<RecordingResult>("Result"); }
+  [[nodiscard]] RecordingMap& map() { return *harness.Get<RecordingMap>("Map"); }
+  /// The profile's coin balance.
+  [[nodiscard]] double coins() {
+    auto item = user().GetItem(CoinsCurrency::kId);
+    return item ? item->Value() : 0.0;
+  }
   [[nodiscard]] User& user() { return container.Resolve<User>(); }
   /// How many hand hints are showing.
   [[nodiscard]] int hintsShown() const {

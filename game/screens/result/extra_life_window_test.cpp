@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/content/content_library.h"
+#include "engine/di/container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/levels/controller/bomb_game_manager.h"
 #include "game/levels/controller/i_level_result.h"
 #include "game/services/ads/ads_test_support.h"
+#include "game/services/ads/ombrix_ads_config.h"
 
 namespace game {
 namespace {
@@ -20,8 +22,27 @@ namespace {
 class RecordingResult : public engine::Component, public ILevelResult {
   DEFUSE_COMPONENT(RecordingResult)
  public:
-  void ShowResult(const LevelResult& result) override { results.push_back(result); }
-  std::vector<LevelResult> results;
+  struct Shown {
+    bool victory = false;
+    int level = 0;
+  };
+  void Setup(int completedLevel, bool isVictory, double /*profit*/, int /*multiplier*/, bool /*super*/,
+             bool /*wheel*/, const std::vector<int>& /*gifts*/) override {
+    results.push_back({isVictory, completedLevel});
+  }
+  void AnimateApplyProfit(Action first, Action last) override {
+    if (first) first();
+    if (last) last();
+  }
+  void HideButtons() override {}
+  void Hide() override {}
+  void SwitchButtonsToDefaultState() override {}
+  engine::Event<>& ToMenuButtonClicked() override { return menu; }
+  engine::Event<>& MultiplierAdClicked() override { return multiplier; }
+  engine::Event<>& MultiplierAdNoThanksClicked() override { return noThanks; }
+  engine::Event<>& ToReplayButtonClicked() override { return replay; }
+  std::vector<Shown> results;
+  engine::Event<> menu, multiplier, noThanks, replay;
 };
 DEFUSE_COMPONENT_TYPE(RecordingResult)
 
@@ -33,6 +54,7 @@ class ExtraLifeWindowTest : public ::testing::Test {
   testing::ScriptedAdsSdk& sdk = ads.network;
   engine::World& world = ads.world;
   engine::ContentLibrary content{world, DEFUSE_CONTENT_DIR};
+  engine::Container container;
   BombGameManager* manager = nullptr;
   RecordingResult* result = nullptr;
   ExtraLifeWindow* window = nullptr;
@@ -47,10 +69,14 @@ class ExtraLifeWindowTest : public ::testing::Test {
     // Interstitials may show from the start, so the refusal's "revive_skip" can be seen.
     ads.config.startInterstitialTimeout = 0.0F;
     ads.config.interstitialTimeout = 0.0F;
+    ads.config.showInterBeforeRateUs = true;
     ads.facade->Localize = [this](const std::string& key) {
       notifications.push_back(key);
       return key;
     };
+    // The level controller reads the interstitial gate from the ads configuration.
+    container.BindSingle<OmbrixAdsConfig>(ads.config);
+    world.SetContainer(&container);
     engine::Object* level = world.CreateObject("Level");
     manager = level->AddComponent<BombGameManager>();
     engine::Object* flow = world.CreateObject("Result");

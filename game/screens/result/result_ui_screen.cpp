@@ -1,7 +1,10 @@
 #include "game/screens/result/result_ui_screen.h"
 
+#include "engine/camera/camera.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/text.h"
+#include "game/rewards/fly_items_spawner.h"
 #include "game/screens/result/result_lose_ui_manager.h"
 #include "game/screens/result/result_victory_ui_manager.h"
 #include "game/services/ads/ad_manager.h"
@@ -85,9 +88,25 @@ void ResultUIScreen::AnimateApplyProfit(Action onFirstItemFinished, Action onLas
   OnHideFirstItemFinished = onFirstItemFinished;
   OnHideLastItemFinished = onLastItemFinished;
   ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get();
-  if (m_IsVictory && m_SoftMoneyProfit > 0.0 && playFlight && victory) {
-    playFlight(victory->m_ProfitSoftMoneyText.get(), std::move(onFirstItemFinished), std::move(onLastItemFinished));
-    return;
+  if (m_IsVictory && m_SoftMoneyProfit > 0.0 && victory) {
+    if (playFlight) {
+      playFlight(victory->m_ProfitSoftMoneyText.get(), std::move(onFirstItemFinished), std::move(onLastItemFinished));
+      return;
+    }
+    if (FlyItemsSpawner* spawner = m_FlyItemsSpawner.get()) {
+      spawner->eFlyItemStartPositionType = EFlyItemStartPositionType::transformAnchor;
+      if (engine::Text* counter = victory->m_ProfitSoftMoneyText.get()) {
+        spawner->m_StartPositionTransformAnchor = engine::Ref<engine::Object>(&counter->object());
+      }
+      spawner->eFlyItemFinishPositionType = EFlyItemFinishPositionType::coinsCounter;
+      if (engine::Camera* main = engine::Camera::main(world())) {
+        if (!spawner->m_StartCamera) spawner->m_StartCamera = engine::Ref<engine::Camera>(main);
+        if (!spawner->m_FinishCamera) spawner->m_FinishCamera = engine::Ref<engine::Camera>(main);
+      }
+      // The spawner runs both callbacks even when the flight cannot start.
+      spawner->Play(std::move(onFirstItemFinished), std::move(onLastItemFinished));
+      return;
+    }
   }
   if (onFirstItemFinished) onFirstItemFinished();
   if (onLastItemFinished) onLastItemFinished();

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/levels/controller/i_level_result.h"
 
 namespace engine {
 class Text;
@@ -15,6 +16,7 @@ namespace game {
 
 class ResultLoseUIManager;
 class ResultVictoryUIManager;
+class FlyItemsSpawner;
 
 /// The result screen the level controller opens at the end of a level: after a victory the
 /// chain of optional reward windows and then the victory panel, after a defeat the lose
@@ -24,23 +26,28 @@ class ResultVictoryUIManager;
 /// The reward chain's windows (rate-us, post-level gifts, chests) are reached through their
 /// CanShow checks, which answer false until those windows exist, so a victory currently goes
 /// straight to the victory panel.
-class ResultUIScreen : public engine::Component {
+///
+/// The coins fly with the screen's FlyItemsSpawner from the profit counter to the coins
+/// counter; a spawner without cameras uses the scene's main camera for both ends.
+class ResultUIScreen : public engine::Component, public ILevelResult {
   DEFUSE_COMPONENT(ResultUIScreen)
 
  public:
-  using Action = std::function<void()>;
-  /// Flies coins from `anchor` to the coins counter, calling `onFirstItemFinished` when the
-  /// first coin lands and `onLastItemFinished` after the last. Unset, the screen calls both
-  /// at once.
+  using Action = ILevelResult::Action;
+  /// Replaces the spawner's flight (tests): flies coins from `anchor` to the coins counter,
+  /// calling `onFirstItemFinished` when the first coin lands and `onLastItemFinished` after
+  /// the last.
   using FlightPlayer = std::function<void(engine::Text* anchor, Action onFirstItemFinished, Action onLastItemFinished)>;
 
   engine::Ref<ResultVictoryUIManager> m_ResultVictoryUIManager;
   engine::Ref<ResultLoseUIManager> m_ResultLoseUIManager;
+  engine::Ref<FlyItemsSpawner> m_FlyItemsSpawner;
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)("m_ResultLoseUIManager",
-                                                                             &ResultUIScreen::m_ResultLoseUIManager);
+    t("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)(
+        "m_ResultLoseUIManager", &ResultUIScreen::m_ResultLoseUIManager)("m_FlyItemsSpawner",
+                                                                         &ResultUIScreen::m_FlyItemsSpawner);
   }
 
   engine::Event<> OnToMenuButtonClickedEvent;
@@ -56,14 +63,18 @@ class ResultUIScreen : public engine::Component {
   /// (below 2: none), whether it is the super one, whether the level has a fortune wheel
   /// and the gift numbers of the level's bombs. On defeat: the current level and zeros.
   void Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
-             bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts);
+             bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts) override;
   /// Flies the profit to the coins counter; the caller credits the coins in the first
   /// callback and leaves the screen in the last. Both may run again when the application
   /// resumes from a pause (callers must accept the repetition).
-  void AnimateApplyProfit(Action onFirstItemFinished, Action onLastItemFinished);
-  void HideButtons();
-  void Hide();
-  void SwitchButtonsToDefaultState();
+  void AnimateApplyProfit(Action onFirstItemFinished, Action onLastItemFinished) override;
+  void HideButtons() override;
+  void Hide() override;
+  void SwitchButtonsToDefaultState() override;
+  engine::Event<>& ToMenuButtonClicked() override { return OnToMenuButtonClickedEvent; }
+  engine::Event<>& MultiplierAdClicked() override { return OnMultiplierAdClickedEvent; }
+  engine::Event<>& MultiplierAdNoThanksClicked() override { return OnMultiplierAdNoThanksClickedEvent; }
+  engine::Event<>& ToReplayButtonClicked() override { return OnToReplayButtonClickedEvent; }
   void ShowProfitSoftCounter(double softMoneyProfit);
 
   [[nodiscard]] bool isVictory() const { return m_IsVictory; }

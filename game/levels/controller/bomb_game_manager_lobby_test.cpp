@@ -1,0 +1,257 @@
+// The lobby between levels and the result screen's buttons, played on a level world with a
+// recording result screen and map: which lobby path a level takes, where a won level's coins
+// are kept until they land, the multiplier's try index, and a defeat's replay and menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/app/modules/module_instance.h"
+#include "game/app/profile/progress_counters.h"
+#include "game/app/modules/modules_controller.h"
+#include "game/levels/controller/level_test_world.h"
+#include "game/services/ads/ads_test_support.h"
+#include "game/services/ads/ombrix_ads_config.h"
+
+namespace game {
+namespace {
+
+using testing::LevelTestWorld;
+
+class LobbyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 4; ++n) w.WriteBomb(n, 2, R"("modulesToSolve": 1)");
+    w.catalogue->GeneralLevels = {{1}, {2}, {3}, {4}};
+    w.levels->levels = {{1, {1}}, {2, {2}}, {3, {3}}, {4, {4}}, {5, {1, 2}}};
+    w.profit->softMoney = {100, 150, 200, 250, 300};
+    w.multipliers->m_LevelMultipliersItems = {{1, {3, 2, 1}}, {2, {3, 2, 1}}, {3, {3, 2, 1}}, {4, {3, 2, 1}}, {5, {3, 2, 1}}};
+    w.WriteScene(true, true);
+  }
+  /// Loads the scene with `progress` levels done; the lobby runs as the scene starts.
+  void Start(int progress) {
+    w.prefs->SetInt("PlayerOverallProgress", progress);
+    w.Load();
+    w.harness.Tick(2);
+  }
+  BombGameManagerCasual& c() { return w.controller(); }
+  [[nodiscard]] bool levelRunning() { return c().currentGameState() == GameState::Ready && c().currentBombObject(); }
+  [[nodiscard]] int64_t pending() const { return w.prefs->GetInt(BombGameManager::kPendingRewardKey, -1); }
+
+  LevelTestWorld w{"defuse-lobby"};
+};
+
+TEST_F(LobbyTest, EarlyLevelsStartAtOnceAndLaterOnesOpenTheMapFirst) {
+  struct Case {
+    int progress;
+    bool mapOpens;
+  };
+  for (const Case& k : {Case{0, false}, Case{2, false}, Case{3, true}, Case{4, true}}) {
+    SCOPED_TRACE(k.progress);
+    Start(k.progress);
+    EXPECT_EQ(c().currentLevel, k.progress);
+    EXPECT_EQ(w.map().shown, k.mapOpens);
+    EXPECT_EQ(levelRunning(), !k.mapOpens);
+    EXPECT_EQ(c().IsCanGoToWorkShop(), k.progress >= 3);
+    if (k.mapOpens) {
+      // The bomb is built behind the map; its play button starts it.
+      w.map().Play();
+      EXPECT_FALSE(w.map().shown);
+      EXPECT_TRUE(levelRunning());
+    }
+    // Without the to-workshop flag a later level starts at once too.
+    c().SetLobbyState(false, false);
+    EXPECT_TRUE(levelRunning());
+    EXPECT_EQ(w.prefs->GetInt("FirstLaunch", 0), 1);
+  }
+}
+
+TEST_F(LobbyTest, RebuildingTheLobbyKeepsEachCatalogueBombOnce) {
+  Start(0);
+  c().SetLobbyState(true, false);
+  c().SetLobbyState(true, false);
+  EXPECT_EQ(c().allBombsInfo().size(), 4U);
+}
+
+TEST_F(LobbyTest, AWonLevelKeepsItsCoinsPendingWithTheProgressUntilTheFirstCoinLands) {
+  Start(0);
+  w.multipliers->m_LevelMultipliersItems = {{1, {1}}};
+  c().LevelUp();
+  ASSERT_EQ(w.result().shown.size(), 1U);
+  EXPECT_TRUE(w.result().shown[0].victory);
+  EXPECT_EQ(w.result().shown[0].profit, 100.0);
+  // Stored together: a game stopped now keeps the level and its coins.
+  EXPECT_EQ(w.prefs->GetInt("PlayerOverallProgress"), 1);
+  EXPECT_EQ(pending(), 100);
+  EXPECT_EQ(w.coins(), 0.0);
+
+  w.result().menu.Invoke();
+  EXPECT_EQ(w.result().flights, 1);
+  ILevelResult::Action first = w.result().first;
+  w.result().LandFirstCoin();
+  EXPECT_EQ(w.coins(), 100.0);
+  EXPECT_EQ(pending(), -1);
+  // A resume from a pause repeats the flight's callbacks: the coins are not counted again.
+  first();
+  EXPECT_EQ(w.coins(), 100.0);
+
+  w.result().LandLastCoin();
+  w.harness.TickSeconds(0.5);
+  EXPECT_EQ(c().currentLevel, 1) << "the menu routine waits a second after the last coin";
+  w.harness.TickSeconds(0.7);
+  EXPECT_FALSE(w.result().open);
+  EXPECT_TRUE(levelRunning());
+  EXPECT_EQ(c().currentLevel, 1);
+}
+
+TEST_F(LobbyTest, APendingRewardLeftByAStoppedRunIsCreditedAtTheNextStartOnce) {
+  w.prefs->SetInt(BombGameManager::kPendingRewardKey, 250);
+  Start(1);
+  EXPECT_EQ(w.coins(), 250.0);
+  EXPECT_EQ(pending(), -1);
+  w.Load();
+  w.harness.Tick(2);
+  EXPECT_EQ(w.coins(), 250.0);
+  EXPECT_EQ(c().currentLevel, 1);
+}
+
+TEST_F(LobbyTest, EveryDeclinedMultiplierRaisesTheTryIndexAndPressingTheButtonResetsIt) {
+  Start(0);
+  // Levels 1-3 declined: the multipliers of try indices 0, 1, 2; super from the second.
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    c().LevelUp();
+    const auto& shown = w.result().shown.back();
+    EXPECT_EQ(shown.multiplier, 3 - level);
+    EXPECT_EQ(shown.super, level >= 1);
+    w.result().noThanks.Invoke();
+    w.result().LandFirstCoin();
+    w.result().LandLastCoin();
+    w.harness.TickSeconds(1.2);
+  }
+  EXPECT_EQ(w.coins(), 100.0 + 150.0 + 200.0);
+  EXPECT_EQ(c().profitMultiplierTryIndex(), 3);
+
+  c().LevelUp();
+  // No video can show here: the press only resets the index and the buttons come back.
+  w.result().multiplier.Invoke();
+  EXPECT_EQ(c().profitMultiplierTryIndex(), 0);
+  EXPECT_EQ(w.result().flights, 3);
+  w.result().noThanks.Invoke();
+  w.result().LandFirstCoin();
+  w.result().LandLastCoin();
+  w.harness.TickSeconds(1.2);
+  EXPECT_EQ(w.coins(), 100.0 + 150.0 + 200.0 + 250.0);
+  c().LevelUp();
+  EXPECT_EQ(w.result().shown.back().multiplier, 3);
+}
+
+TEST_F(LobbyTest, ADefeatCreditsNothingAndReplaysTheSamePackageOrGoesToTheMenu) {
+  Start(3);
+  w.map().Play();
+  const std::vector<engine::Object*> package = c().bombs;
+  const int attempts = c().counters().GetAttemptsCounter();
+  c().RefuseSecondChance();
+  ASSERT_EQ(w.result().shown.size(), 1U);
+  EXPECT_FALSE(w.result().shown[0].victory);
+  EXPECT_EQ(w.result().shown[0].level, 3);
+
+  w.result().replay.Invoke();
+  EXPECT_FALSE(w.result().open);
+  EXPECT_TRUE(levelRunning());
+  EXPECT_EQ(c().bombs, package) << "a replay draws no new package";
+  EXPECT_EQ(c().CurrentLevelProgression(), 0);
+  EXPECT_EQ(c().counters().GetAttemptsCounter(), attempts + 1);
+
+  c().RefuseSecondChance();
+  w.result().menu.Invoke();
+  EXPECT_EQ(w.result().flights, 0) << "nothing to fly after a defeat";
+  w.harness.Tick(2);
+  EXPECT_TRUE(w.map().shown);
+  EXPECT_TRUE(w.map().lastLose);
+  EXPECT_FALSE(c().isLoseInLastGame()) << "the map was told; the flags are cleared";
+  EXPECT_EQ(w.coins(), 0.0);
+  EXPECT_EQ(w.prefs->GetInt("PlayerOverallProgress"), 3);
+}
+
+TEST_F(LobbyTest, AWorkshopNotYetRegisteredIsSkippedAndARegisteredOneIsHidden) {
+  auto modules = std::make_shared<ModulesController>();
+  w.container.BindSingle<ModulesController>(modules);
+  Start(0);
+  EXPECT_TRUE(levelRunning()) << "no Workshop module: the first level still starts";
+
+  auto part = w.harness.world().CreateObject("WorkshopUi");
+  modules->AddModule(std::make_shared<ModuleInstance>("Workshop", nullptr, nullptr, part));
+  c().SetLobbyState(false, false);
+  EXPECT_FALSE(part->activeSelf());
+  EXPECT_TRUE(levelRunning());
+}
+
+/// The multiplier video over a scripted ads network.
+class LobbyAdsTest : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    OmbrixAdsManagerProxy::Reset();
+    Start(0);
+    engine::Object* ads = w.harness.world().CreateObject("Ads");
+    ads->AddComponent<AdManager>()->Initialize(sdk, &adsAnalytics, &adsConfig);
+    ads->AddComponent<OmbrixAdsManager>();
+    w.harness.Tick(2);
+    c().LevelUp();
+  }
+  void TearDown() override { OmbrixAdsManagerProxy::Reset(); }
+  void Reward() {
+    sdk.onRewardedVideoAdOpened.Invoke();
+    sdk.onRewardedVideoAdRewarded.Invoke(AdPlacement{});
+  }
+  void CloseVideo() { sdk.onRewardedVideoAdClosed.Invoke(); }
+  void LandCoins() {
+    w.result().LandFirstCoin();
+    w.result().LandLastCoin();
+    w.harness.TickSeconds(1.2);
+  }
+
+  testing::ScriptedAdsSdk sdk;
+  testing::RecordingAdsAnalytics adsAnalytics;
+  OmbrixAdsConfig adsConfig;
+};
+
+TEST_F(LobbyAdsTest, AWatchedMultiplierVideoCreditsBaseTimesMultiplier) {
+  w.result().multiplier.Invoke();
+  EXPECT_EQ(sdk.rewardedShows, std::vector<std::string>{"reward_multiplier"});
+  Reward();
+  CloseVideo();
+  EXPECT_EQ(pending(), 300) << "the multiplied amount is what a stopped game keeps";
+  LandCoins();
+  EXPECT_EQ(w.coins(), 300.0);
+  EXPECT_EQ(c().currentLevel, 1);
+}
+
+TEST_F(LobbyAdsTest, TheFirstSettlementWins) {
+  // The video closes before its reward arrives; the player declines meanwhile.
+  w.result().multiplier.Invoke();
+  sdk.onRewardedVideoAdOpened.Invoke();
+  CloseVideo();
+  w.result().noThanks.Invoke();
+  sdk.onRewardedVideoAdRewarded.Invoke(AdPlacement{});
+  w.harness.Tick(1);
+  LandCoins();
+  EXPECT_EQ(w.coins(), 100.0);
+  EXPECT_EQ(w.result().flights, 1);
+}
+
+TEST_F(LobbyAdsTest, AVideoThatDoesNotFinishLeavesTheOfferOpen) {
+  w.result().multiplier.Invoke();
+  sdk.onRewardedVideoAdOpened.Invoke();
+  CloseVideo();
+  w.harness.Tick(1);
+  EXPECT_EQ(w.result().flights, 0);
+  EXPECT_EQ(w.coins(), 0.0);
+  // The buttons are bound again: declining still pays the base.
+  w.result().noThanks.Invoke();
+  LandCoins();
+  EXPECT_EQ(w.coins(), 100.0);
+}
+
+}  // namespace
+}  // namespace game
