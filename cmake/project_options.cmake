@@ -81,7 +81,7 @@ endfunction()
 set(DEFUSE_GAME_COMPONENT_LIBS
   game_profile game_startup game_modules game_ui game_remote game_level_config game_analytics game_ads
   game_module_base game_level_bomb game_level_input game_level_controller game_module_wires game_module_buttons
-  game_instructions game_hud game_rewards game_results)
+  game_instructions game_hud game_rewards game_results game_map_screen)
 function(defuse_link_game target)
   set(present)
   foreach(lib ${DEFUSE_GAME_COMPONENT_LIBS})

@@ -6,6 +6,7 @@
 #include "engine/runtime/automation_driver.h"
 #include "engine/storage/player_prefs.h"
 #include "game/app/automation_level_state.h"
+#include "game/app/automation_result_state.h"
 #include "game/app/profile/i_item.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/loading_controller.h"
@@ -118,6 +119,8 @@ Json State(engine::Application& app) {
     state["views"] = views;
   }
   if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
+  const Json screens = ResultScreensState(app.world());
+  for (const auto& [key, value] : screens.items()) state[key] = value;
   return state;
 }
 

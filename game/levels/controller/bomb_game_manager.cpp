@@ -674,8 +674,11 @@ void BombGameManager::GameOver() {
 }
 
 engine::Routine BombGameManager::DestroyBombAfter(float seconds) {
+  // Only the bomb that exploded goes: a replay pressed within the delay has already put the
+  // level's first bomb on the table.
+  const engine::Ref<engine::Object> exploded = m_currentBombObject;
   co_await engine::WaitSeconds{seconds};
-  DestroyBomb();
+  if (m_currentBombObject.get() == exploded.get()) DestroyBomb();
 }
 
 void BombGameManager::ReplayLevel() {

@@ -1,24 +1,33 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/app/profile/save_user_command.h"
 
 namespace engine {
 class Animator;
 class Button;
+class Object;
 }  // namespace engine
 
 namespace game {
 
-/// The lose panel shown after a bomb explodes for good: replay the level or go back to the
-/// menu. Both buttons report the failed level to analytics before raising their event.
+class BombGameManager;
+class User;
+
+/// The lose panel shown after a bomb explodes for good: replay the level, go back to the
+/// menu, or take bonus time for the next tries. Replay and menu report the failed level to
+/// analytics before raising their event.
 ///
-/// The bonus-time offer of this panel needs the level controller's bonus-time rules; until
-/// they exist its button stays hidden.
+/// Bonus time stretches every countdown for a while. The first period is a gift; every
+/// later one costs a rewarded video. While a period runs the button stays on screen but
+/// only reports the tap. A granted period is announced on the notification panel and the
+/// profile is saved at once.
 class ResultLoseUIManager : public engine::Component {
   DEFUSE_COMPONENT(ResultLoseUIManager)
 
@@ -27,17 +36,28 @@ class ResultLoseUIManager : public engine::Component {
   /// one). Tests replace it to see what is sent.
   using EventSink = std::function<void(const std::string& name, const nlohmann::ordered_json& parameters)>;
 
+  /// The rewarded-video placement of a paid bonus-time period.
+  static constexpr const char* kBonusTimePlacement = "additional_time";
+  /// The text key of the notification shown when a period is granted.
+  static constexpr const char* kBonusTimeReceivedKey = "received_bonus_time_notification";
+
   engine::Ref<engine::Button> m_ToReplayButton;
   engine::Ref<engine::Animator> m_ToReplayButtonAnimator;
   engine::Ref<engine::Button> m_ToMenuButton;
   engine::Ref<engine::Button> m_bonusTimeButton;
+  /// Its bool "show_logo" marks the offer as open (the video badge on the button).
+  engine::Ref<engine::Animator> m_bonusTimeButtonAnimator;
+  /// The object holding the level controller; when unset, the live controller is used.
+  engine::Ref<engine::Object> m_gameManager;
 
   template <typename T>
   static void DescribeFields(T& t) {
     t("m_ToReplayButton", &ResultLoseUIManager::m_ToReplayButton)("m_ToReplayButtonAnimator",
                                                                   &ResultLoseUIManager::m_ToReplayButtonAnimator)(
-        "m_ToMenuButton", &ResultLoseUIManager::m_ToMenuButton)("m_bonusTimeButton",
-                                                                &ResultLoseUIManager::m_bonusTimeButton);
+        "m_ToMenuButton", &ResultLoseUIManager::m_ToMenuButton)(
+        "m_bonusTimeButton", &ResultLoseUIManager::m_bonusTimeButton)("m_bonusTimeButtonAnimator",
+                                                                      &ResultLoseUIManager::m_bonusTimeButtonAnimator)(
+        "m_gameManager", &ResultLoseUIManager::m_gameManager);
   }
 
   engine::Event<> OnToReplayButtonClickedEvent;
@@ -50,12 +70,25 @@ class ResultLoseUIManager : public engine::Component {
   void HideButtons();
   [[nodiscard]] int levelProgression() const { return m_levelProgression; }
 
+  /// The English text shown for a notification key of this panel.
+  [[nodiscard]] static std::string NotificationText(const std::string& key);
+
+  void Inject(engine::Container& container) override;
   void OnDestroy() override;
 
  private:
+  [[nodiscard]] BombGameManager* GameManager() const;
   void SendLevelFailed();
+  void Send(const std::string& name, const nlohmann::ordered_json& parameters);
+  void OnBonusTimeClicked();
+  void GrantBonusTime();
+  void ShowNotification(const std::string& text);
 
   int m_levelProgression = 0;
+  User* m_user = nullptr;
+  engine::Container* m_container = nullptr;
+  SaveUserCommand::Factory* m_saveUserCommandFactory = nullptr;
+  std::shared_ptr<SaveUserCommand> m_saveUser;
 };
 
 }  // namespace game

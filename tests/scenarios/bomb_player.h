@@ -1,0 +1,252 @@
+#pragma once
+// Test helper: a player of the whole game. It reads the instruction cards, finds on the bomb
+// the module each card describes (its kind, its colour, its label or text — never the drawn
+// order, which a player cannot see), works it, and passes the result screens and the map by
+// their buttons, all through the automation driver.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/game_session.h"
+
+namespace scenarios {
+
+using engine::Json;
+
+inline std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+/// Whether a module's looks are what a card shows: same kind, the card's tint is the
+/// module's colour, and the card's caption is one of the module's texts.
+inline bool Matches(const Json& card, const Json& module) {
+  if (card["kind"] != module["kind"]) return false;
+  const Json& looks = module["looks"];
+  if (card.contains("tint") && looks.contains("color") && card["tint"] != looks["color"]) return false;
+  const std::string caption = Upper(card.value("text", ""));
+  if (caption.empty()) return true;
+  for (const char* key : {"text", "label", "colorName"}) {
+    if (looks.contains(key) && Upper(looks[key].get<std::string>()) == caption) return true;
+  }
+  return false;
+}
+
+/// The game played like a player plays it: cards read, modules found by what they look
+/// like and worked, result screens and the map passed through their buttons.
+class BombPlayer : public scenarios::GameSession {
+ protected:
+  void Launch() {
+    app = GameSession::Launch(7);
+    Send({{"cmd", "tick"}, {"seconds", 8.0}});
+    ASSERT_TRUE(State().contains("level")) << "the game scene runs a level";
+  }
+
+  Json Send(const Json& request) { return GameSession::Send(*app, request); }
+  Json State() { return Send({{"cmd", "state"}}); }
+  Json Level() { return State()["level"]; }
+
+  /// Closes the instruction panel with a tap on its touch area, as a player does.
+  void CloseInstructions() {
+    if (!Level()["instructionsOpen"].get<bool>()) return;
+    const Json found = Send({{"cmd", "find"}, {"name", "TouchScreen"}});
+    ASSERT_GE(found["count"].get<int>(), 1);
+    Send({{"cmd", "tap"}, {"object", found["objects"][0]["path"]}});
+    ASSERT_FALSE(Level()["instructionsOpen"].get<bool>());
+  }
+
+  /// An interstitial between bombs is closed as soon as it allows.
+  void CloseAd() {
+    if (State().value("adShowing", false)) Send({{"cmd", "ad"}, {"action", "close"}});
+  }
+
+  /// The path of the one unsolved module that `card` describes.
+  std::string ModuleFor(const Json& card, const Json& level) {
+    std::vector<std::string> candidates;
+    for (const Json& m : level["modules"]) {
+      if (!m["completed"].get<bool>() && Matches(card, m)) candidates.push_back(m["path"]);
+    }
+    EXPECT_EQ(candidates.size(), 1U) << "card " << card.dump() << " must name exactly one module of "
+                                     << level["modules"].dump();
+    return candidates.empty() ? std::string() : candidates.front();
+  }
+
+  /// A module no card describes, or "" when every module is listed.
+  static std::string Decoy(const Json& level) {
+    for (const Json& m : level["modules"]) {
+      const bool listed =
+          std::any_of(level["cards"].begin(), level["cards"].end(), [&](const Json& card) { return Matches(card, m); });
+      if (!listed && m["kind"] == "Wire") return m["path"];
+    }
+    return "";
+  }
+
+  [[nodiscard]] Json ModuleState(const std::string& path) {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
+      if (m["path"] == path) return m;
+    }
+    return Json::object();
+  }
+
+  /// Works one module the way its kind asks: a tap; a press held past the hold time; taps
+  /// until a cover, a key's positions or a button's several looks are through; the drawn
+  /// wire's close-up and a drag from one contact to the other; the social button's panel
+  /// closed again.
+  void Work(const std::string& path, const std::string& kind) {
+    if (kind == "HoldButton") {
+      // Held until its read-out says enough: no button of these levels asks for more than 3 s.
+      Send({{"cmd", "press"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 3.4}});
+      Send({{"cmd", "release"}, {"object", path}});
+      Send({{"cmd", "tick"}});
+      return;
+    }
+    if (kind == "WireDrawing") {
+      Send({{"cmd", "tap"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 1.0}});
+      Send({{"cmd", "drag"},
+            {"fromObject", path + "/points/point_a"},
+            {"toObject", path + "/points/point_b"},
+            {"seconds", 0.6}});
+      Send({{"cmd", "tick"}, {"seconds", 1.0}});
+      return;
+    }
+    for (int press = 0; press < 4 && !ModuleState(path).value("completed", true); ++press) {
+      Send({{"cmd", "tap"}, {"object", path}});
+      Send({{"cmd", "tick"}, {"seconds", 0.4}});  // covers and looks change with a short animation
+      const Json state = State();
+      for (const Json& view : state["views"]) {
+        if (view["id"] == "FollowInstagramPanel")
+          Send({{"cmd", "tap"}, {"object", view["path"].get<std::string>() + "/Card/Close"}});
+      }
+    }
+  }
+
+  /// Solves the bomb on screen by its cards; returns false when it could not.
+  bool DefuseBomb() {
+    CloseInstructions();
+    for (int guard = 0; guard < 20; ++guard) {
+      const Json level = Level();
+      const auto next = std::find_if(level["cards"].begin(), level["cards"].end(), [](const Json& c) {
+        return !c["checked"].get<bool>() && !c["crate"].get<bool>();
+      });
+      if (next == level["cards"].end()) return true;
+      const std::string path = ModuleFor(*next, level);
+      if (path.empty()) return false;
+      Work(path, (*next)["kind"]);
+      const Json after = Level();
+      if (after["gameState"] != "Play" && after["gameState"] != "Transition") {
+        ADD_FAILURE() << "working " << path << " left the level in " << after["gameState"] << ": " << after.dump();
+        return false;
+      }
+    }
+    ADD_FAILURE() << "the bomb stays unsolved: " << State().dump();
+    return false;
+  }
+
+  /// Plays every bomb of the current level; true when all were defused.
+  bool DefuseLevel() {
+    const int level = Level()["levelIndex"].get<int>();
+    const int bombs = Level()["bombs"].get<int>();
+    EXPECT_EQ(Send({{"cmd", "find"}, {"component", "BombInfo"}})["count"], 1) << "one bomb on the table";
+    for (int bomb = 0; bomb < bombs; ++bomb) {
+      EXPECT_EQ(Level()["bombIndex"].get<int>(), bomb);
+      if (!DefuseBomb()) {
+        ADD_FAILURE() << "level " << level + 1 << " bomb " << bomb + 1;
+        return false;
+      }
+      EXPECT_EQ(Level()["gameState"], "Transition") << "the last listed module defuses the bomb";
+      Send({{"cmd", "tick"}, {"seconds", 3.0}});
+      CloseAd();
+    }
+    return true;
+  }
+
+  /// Ticks until `ready` holds (checked every 0.25 s); false after `seconds`.
+  template <typename Ready>
+  bool TickUntil(Ready ready, double seconds) {
+    for (double t = 0.0; t <= seconds; t += 0.25) {
+      if (ready(State())) return true;
+      Send({{"cmd", "tick"}, {"seconds", 0.25}});
+    }
+    return ready(State());
+  }
+
+  /// Waits for the result screen's button `name` and taps it; false when it never came.
+  bool TapResultButton(const std::string& name) {
+    const bool shown = TickUntil(
+        [&](const Json& s) { return s["result"].is_object() && s["result"]["buttons"].contains(name); }, 8.0);
+    if (!shown) {
+      ADD_FAILURE() << "no result button " << name << ": " << State()["result"].dump();
+      return false;
+    }
+    Send({{"cmd", "tap"}, {"object", State()["result"]["buttons"][name]}});
+    return true;
+  }
+
+  enum class Reward { Decline, Watch };
+
+  /// Leaves the victory panel the way `choice` says (a level without a multiplier offer only
+  /// has its continue button), waits for the coins to land and passes the map.
+  void CollectReward(Reward choice) {
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_object(); }, 6.0)) << "the result screen opens";
+    ASSERT_TRUE(State()["result"]["victory"].get<bool>());
+    const bool offered = State()["result"]["multiplier"].get<int>() >= 2;
+    if (!offered) {
+      ASSERT_TRUE(TapResultButton("menu"));
+    } else if (choice == Reward::Watch) {
+      ASSERT_TRUE(TapResultButton("multiplier"));
+      Send({{"cmd", "tick"}});
+      ASSERT_TRUE(State()["adShowing"].get<bool>()) << "the multiplier video plays";
+      Send({{"cmd", "ad"}, {"action", "watch"}});
+    } else {
+      ASSERT_TRUE(TapResultButton("noThanks"));
+    }
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null(); }, 8.0))
+        << "the coins land: " << State()["result"].dump() << State()["level"]["gameState"];
+    PassMap();
+  }
+
+  /// Taps the map's play button when the lobby opened the map.
+  void PassMap() {
+    Send({{"cmd", "tick"}, {"seconds", 0.5}});
+    const Json s = State();
+    if (!s["map"].is_object()) return;
+    ASSERT_TRUE(s["map"]["buttons"].contains("play")) << s["map"].dump();
+    Send({{"cmd", "tap"}, {"object", s["map"]["buttons"]["play"]}});
+    Send({{"cmd", "tick"}, {"seconds", 0.5}});
+    EXPECT_TRUE(State()["map"].is_null());
+  }
+
+  /// Plays the current level to its end and declines the multiplier; the level index that
+  /// follows.
+  int PlayLevel() {
+    if (DefuseLevel()) CollectReward(Reward::Decline);
+    CloseAd();
+    return Level()["levelIndex"].get<int>();
+  }
+
+  /// Starts the clock and lets it run out: the revive offer opens.
+  void RunOutOfTime() {
+    CloseInstructions();
+    Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // the first press, on the table
+    ASSERT_EQ(Level()["gameState"], "Play");
+    Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() + 0.5}});
+    ASSERT_EQ(Level()["gameState"], "ExtraEventTimeOut");
+    ASSERT_TRUE(State()["revive"].is_object()) << "the revive window opens";
+  }
+
+  [[nodiscard]] double Coins() { return State()["coins"].get<double>(); }
+  [[nodiscard]] int Progress() {
+    const Json value = Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}})["value"];
+    return value.is_number() ? value.get<int>() : 0;
+  }
+
+  std::unique_ptr<engine::Application> app;
+};
+
+
+}  // namespace scenarios
