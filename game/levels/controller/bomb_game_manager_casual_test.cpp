@@ -34,6 +34,7 @@ class CasualPackageTest : public ::testing::Test {
 
 TEST_F(CasualPackageTest, AConfiguredLevelPlaysItsListedBombsWithGiftsFromTheGiftTemplates) {
   EXPECT_EQ(c().ChooseBombNumbers(0), (std::vector<int>{1, 1000}));
+  EXPECT_EQ(c().GetBombGifts(), std::vector<int>{1000}) << "the gift carried by the level's bombs";
   EXPECT_EQ(c().ChooseBombNumbers(1), (std::vector<int>{3, 4}));
   ASSERT_EQ(c().bombs.size(), 2U);
   EXPECT_EQ(c().bombs[1]->name, "bomb_1000");

@@ -186,6 +186,38 @@ TEST_F(LobbyTest, AWorkshopNotYetRegisteredIsSkippedAndARegisteredOneIsHidden) {
   EXPECT_TRUE(levelRunning());
 }
 
+TEST_F(LobbyTest, TheInterstitialGateWaitsForTheRateUsPromptUnlessAllowedBeforeIt) {
+  auto ads = std::make_shared<OmbrixAdsConfig>();
+  w.container.BindSingle<OmbrixAdsConfig>(ads);
+  struct Case {
+    bool beforeRateUs;
+    int rateUsAvailable;  // the stored flag: 0 while the prompt may still be offered
+    int level;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {true, 0, 0, true},  {false, 0, 4, false}, {false, 1, 0, false},
+      {false, 1, 1, false}, {false, 1, 2, true},  {false, 1, 6, true},
+  };
+  Start(0);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.beforeRateUs << " " << k.rateUsAvailable << " " << k.level);
+    ads->showInterBeforeRateUs = k.beforeRateUs;
+    w.prefs->SetInt(BombGameManager::kRateUsAvailableKey, k.rateUsAvailable);
+    c().currentLevel = k.level;
+    EXPECT_EQ(c().IsCanShowInterstitial(), k.allowed);
+  }
+}
+
+TEST_F(LobbyTest, ResetDataReturnsToTheFirstLevel) {
+  Start(2);
+  c().ResetData();
+  EXPECT_EQ(w.prefs->GetInt("PlayerOverallProgress", -1), 0);
+  c().SetLobbyState(true, false);
+  EXPECT_EQ(c().currentLevel, 0);
+  EXPECT_FALSE(c().isGameComplete());
+}
+
 /// The multiplier video over a scripted ads network.
 class LobbyAdsTest : public LobbyTest {
  protected:
@@ -251,6 +283,63 @@ TEST_F(LobbyAdsTest, AVideoThatDoesNotFinishLeavesTheOfferOpen) {
   w.result().noThanks.Invoke();
   LandCoins();
   EXPECT_EQ(w.coins(), 100.0);
+}
+
+/// The start-of-session interstitial, tried when the first lobby opens the map.
+class AppLaunchTest : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    OmbrixAdsManagerProxy::Reset();
+    adsConfig->showInterOnAppStart = true;
+    adsConfig->showInterBeforeRateUs = true;
+    adsConfig->showInterOnStartAfterSession = 1;
+    adsConfig->startInterstitialTimeout = 0.0F;
+    w.container.BindSingle<OmbrixAdsConfig>(adsConfig);
+    engine::Object* ads = w.harness.world().CreateObject("Ads");
+    w.harness.world().DontDestroyOnLoad(ads);
+    ads->AddComponent<AdManager>()->Initialize(sdk, &adsAnalytics, adsConfig.get());
+    ads->AddComponent<OmbrixAdsManager>();
+    w.harness.Tick(1);
+  }
+  void TearDown() override { OmbrixAdsManagerProxy::Reset(); }
+
+  testing::ScriptedAdsSdk sdk;
+  testing::RecordingAdsAnalytics adsAnalytics;
+  std::shared_ptr<OmbrixAdsConfig> adsConfig = std::make_shared<OmbrixAdsConfig>();
+};
+
+TEST_F(AppLaunchTest, ShownAtOnceWhenReadyAndOnlyWhenTheMapOpens) {
+  Start(3);
+  EXPECT_EQ(sdk.interstitialShows, std::vector<std::string>{"app_launch"});
+  w.map().Play();
+  c().SetLobbyState(true, false);  // a later lobby is not the first call
+  EXPECT_EQ(sdk.interstitialShows.size(), 1U);
+}
+
+TEST_F(AppLaunchTest, ALateReadyNotificationShowsItUnlessThePlayerLeftTheMap) {
+  sdk.interstitialReady = false;
+  Start(3);
+  EXPECT_TRUE(sdk.interstitialShows.empty());
+  sdk.interstitialReady = true;
+  sdk.onInterstitialAdReady.Invoke();
+  EXPECT_EQ(sdk.interstitialShows, std::vector<std::string>{"app_launch"});
+  sdk.onInterstitialAdReady.Invoke();
+  EXPECT_EQ(sdk.interstitialShows.size(), 1U) << "tried once";
+}
+
+TEST_F(AppLaunchTest, LeavingTheMapCallsOffTheWait) {
+  sdk.interstitialReady = false;
+  Start(3);
+  w.map().Play();
+  sdk.interstitialReady = true;
+  sdk.onInterstitialAdReady.Invoke();
+  EXPECT_TRUE(sdk.interstitialShows.empty());
+}
+
+TEST_F(AppLaunchTest, EarlyLevelsNeverShowIt) {
+  Start(1);
+  EXPECT_TRUE(sdk.interstitialShows.empty());
 }
 
 }  // namespace
