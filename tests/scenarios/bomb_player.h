@@ -177,8 +177,8 @@ class BombPlayer : public scenarios::GameSession {
 
   /// Waits for the result screen's button `name` and taps it; false when it never came.
   bool TapResultButton(const std::string& name) {
-    const bool shown = TickUntil(
-        [&](const Json& s) { return s["result"].is_object() && s["result"]["buttons"].contains(name); }, 8.0);
+    const bool shown =
+        TickUntil([&](const Json& s) { return s["result"].is_object() && s["result"]["buttons"].contains(name); }, 8.0);
     if (!shown) {
       ADD_FAILURE() << "no result button " << name << ": " << State()["result"].dump();
       return false;
@@ -247,6 +247,5 @@ class BombPlayer : public scenarios::GameSession {
 
   std::unique_ptr<engine::Application> app;
 };
-
 
 }  // namespace scenarios

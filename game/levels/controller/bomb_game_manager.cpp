@@ -18,6 +18,7 @@
 #include "game/app/profile/progress_counters.h"
 #include "game/app/profile/save_user_command.h"
 #include "game/app/profile/user.h"
+#include "game/app/startup/loading_controller.h"
 #include "game/app/ui/notification_panel_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/bomb/bomb_info.h"
@@ -38,7 +39,6 @@
 #include "game/levels/input/camera_shake.h"
 #include "game/levels/input/press_over_ui.h"
 #include "game/modules/base/module_class.h"
-#include "game/app/startup/loading_controller.h"
 #include "game/services/ads/ad_manager.h"
 #include "game/services/ads/ombrix_ads_config.h"
 #include "game/services/ads/ombrix_ads_manager.h"
@@ -109,7 +109,9 @@ void BombGameManager::OnDestroy() {
     result->MultiplierAdNoThanksClicked().RemoveOwner(this);
     result->ToReplayButtonClicked().RemoveOwner(this);
   }
-  if (m_interReadyToken != 0 && AdManager::Instance) AdManager::Instance->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
+  if (m_interReadyToken != 0 && AdManager::Instance) {
+    AdManager::Instance->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
+  }
   m_interReadyToken = 0;
   if (m_loadCompleteToken != 0 && LoadingController::Instance) {
     LoadingController::Instance->OnLoadCompleteEvent.Remove(m_loadCompleteToken);

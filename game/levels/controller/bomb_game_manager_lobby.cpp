@@ -254,8 +254,7 @@ void BombGameManager::CreditResultProfit() {
   }
 }
 
-void BombGameManager::ShowVictoryResult(int completedLevel, bool isSuperMultiplier,
-                                        const std::vector<int>& bombGifts) {
+void BombGameManager::ShowVictoryResult(int completedLevel, bool isSuperMultiplier, const std::vector<int>& bombGifts) {
   ILevelResult* result = levelResult();
   if (!result) {
     // No result screen in this scene: the coins go straight to the balance and the next

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "game/app/modules/module_instance.h"
-#include "game/app/profile/progress_counters.h"
 #include "game/app/modules/modules_controller.h"
+#include "game/app/profile/progress_counters.h"
 #include "game/levels/controller/level_test_world.h"
 #include "game/services/ads/ads_test_support.h"
 #include "game/services/ads/ombrix_ads_config.h"
@@ -24,7 +24,8 @@ class LobbyTest : public ::testing::Test {
     w.catalogue->GeneralLevels = {{1}, {2}, {3}, {4}};
     w.levels->levels = {{1, {1}}, {2, {2}}, {3, {3}}, {4, {4}}, {5, {1, 2}}};
     w.profit->softMoney = {100, 150, 200, 250, 300};
-    w.multipliers->m_LevelMultipliersItems = {{1, {3, 2, 1}}, {2, {3, 2, 1}}, {3, {3, 2, 1}}, {4, {3, 2, 1}}, {5, {3, 2, 1}}};
+    w.multipliers->m_LevelMultipliersItems = {
+        {1, {3, 2, 1}}, {2, {3, 2, 1}}, {3, {3, 2, 1}}, {4, {3, 2, 1}}, {5, {3, 2, 1}}};
     w.WriteScene(true, true);
   }
   /// Loads the scene with `progress` levels done; the lobby runs as the scene starts.
@@ -196,7 +197,7 @@ TEST_F(LobbyTest, TheInterstitialGateWaitsForTheRateUsPromptUnlessAllowedBeforeI
     bool allowed;
   };
   const Case cases[] = {
-      {true, 0, 0, true},  {false, 0, 4, false}, {false, 1, 0, false},
+      {true, 0, 0, true},   {false, 0, 4, false}, {false, 1, 0, false},
       {false, 1, 1, false}, {false, 1, 2, true},  {false, 1, 6, true},
   };
   Start(0);

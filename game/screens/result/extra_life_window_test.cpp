@@ -26,8 +26,8 @@ class RecordingResult : public engine::Component, public ILevelResult {
     bool victory = false;
     int level = 0;
   };
-  void Setup(int completedLevel, bool isVictory, double /*profit*/, int /*multiplier*/, bool /*super*/,
-             bool /*wheel*/, const std::vector<int>& /*gifts*/) override {
+  void Setup(int completedLevel, bool isVictory, double /*profit*/, int /*multiplier*/, bool /*super*/, bool /*wheel*/,
+             const std::vector<int>& /*gifts*/) override {
     results.push_back({isVictory, completedLevel});
   }
   void AnimateApplyProfit(Action first, Action last) override {
