@@ -53,11 +53,6 @@ constexpr float kCompleteBombDelay = 0.5F;
 constexpr float kFlashBelowSeconds = 6.0F;
 constexpr float kMistakeNotificationSeconds = 1.0F;
 
-template <typename T>
-T* ComponentOn(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o ? o->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -314,6 +315,13 @@ class BombGameManager : public engine::Component, public IModuleHost {
   /// The bomb template at `path`, or nullptr (logged).
   engine::Object* LoadBombTemplate(const std::string& path);
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params);
+
+  /// The component T on a scene reference, or nullptr.
+  template <typename T>
+  static T* ComponentOn(const engine::Ref<engine::Object>& object) {
+    engine::Object* o = object.get();
+    return o ? o->GetComponent<T>() : nullptr;
+  }
 
   [[nodiscard]] IInstructionPanel* instructions() const;
   [[nodiscard]] IProgressBar* progressBar() const;

@@ -44,11 +44,6 @@ constexpr const char* kMultiplierPlacement = "reward_multiplier";
 constexpr const char* kAppLaunchPlacement = "app_launch";
 constexpr float kMenuDelayAfterFlight = 1.0F;
 
-template <typename T>
-T* ComponentOn(const engine::Ref<engine::Object>& object) {
-  engine::Object* o = object.get();
-  return o ? o->GetComponent<T>() : nullptr;
-}
 
 ModulesController* Modules(engine::World& world) {
   engine::Container* container = world.container();
