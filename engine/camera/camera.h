@@ -40,13 +40,18 @@ class Camera : public Component {
   float depth = 0.0F;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19F, 0.30F, 0.47F, 1.0F};
+  /// Drawn after the screen-space interface instead of before it (in depth order among such
+  /// cameras), so what it sees stands in front of every canvas: 3D items flying to a UI
+  /// counter. Such a camera usually clears depth only and sees one layer.
+  bool drawOverUi = false;
 
   template <typename T>
   static void DescribeFields(T& t) {
     t("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("orthographic", &Camera::orthographic)(
         "orthographicSize", &Camera::orthographicSize)("rect", &Camera::rect)("cullingMask", &Camera::cullingMask)(
-        "depth", &Camera::depth)("clearFlags", &Camera::clearFlags)("backgroundColor", &Camera::backgroundColor);
+        "depth", &Camera::depth)("clearFlags", &Camera::clearFlags)("backgroundColor", &Camera::backgroundColor)(
+        "drawOverUi", &Camera::drawOverUi);
   }
 
   /// The first enabled camera on an active object tagged "MainCamera", or nullptr.

@@ -554,23 +554,26 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
   // Parts of the window no camera clears start black (the window's buffer holds an older
   // frame or garbage after a swap). The usual first camera clears the whole window
   // itself, and a second full clear costs real fill on a software GPU.
-  const bool firstClearsAll = !cameras.empty() && cameras[0]->clearFlags != CameraClearFlags::Depth &&
-                              cameras[0]->clearFlags != CameraClearFlags::Nothing && cameras[0]->rect.x <= 0.0F &&
-                              cameras[0]->rect.y <= 0.0F && cameras[0]->rect.x + cameras[0]->rect.width >= 1.0F &&
-                              cameras[0]->rect.y + cameras[0]->rect.height >= 1.0F;
+  const auto firstUnder = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->drawOverUi; });
+  const Camera* first = firstUnder == cameras.end() ? nullptr : *firstUnder;
+  const bool firstClearsAll = first && first->clearFlags != CameraClearFlags::Depth &&
+                              first->clearFlags != CameraClearFlags::Nothing && first->rect.x <= 0.0F &&
+                              first->rect.y <= 0.0F && first->rect.x + first->rect.width >= 1.0F &&
+                              first->rect.y + first->rect.height >= 1.0F;
   if (!firstClearsAll) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const float toTarget = static_cast<float>(targetWidth) / static_cast<float>(width);
 
-  for (Camera* camera : cameras) {
+  // One camera's pass into the bound framebuffer; `toTarget` scales window pixels to it.
+  const auto drawCamera = [&](Camera* camera, float toTarget) {
     const Rect px = camera->pixelRect();
     const int vx = static_cast<int>(std::lround(px.x * toTarget));
     const int vy = static_cast<int>(std::lround(px.y * toTarget));
     const int vw = static_cast<int>(std::lround(px.width * toTarget));
     const int vh = static_cast<int>(std::lround(px.height * toTarget));
-    if (vw <= 0 || vh <= 0) continue;
+    if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
     if (camera->clearFlags != CameraClearFlags::Nothing) {
       glEnable(GL_SCISSOR_TEST);
@@ -705,6 +708,9 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
     }
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
+  };
+  for (Camera* camera : cameras) {
+    if (!camera->drawOverUi) drawCamera(camera, toTarget);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -719,6 +725,14 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
   glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width, height);
   if (!lastCanvases.empty()) drawCalls += ui.Draw(lastCanvases, width, height, textures, texts);
+
+  // ---- cameras drawn over the interface (3D items flying to a counter), at full size ----
+  for (Camera* camera : cameras) {
+    if (!camera->drawOverUi) continue;
+    drawCamera(camera, 1.0F);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+  }
   return true;
 }
 

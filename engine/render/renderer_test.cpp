@@ -173,6 +173,33 @@ TEST_F(RendererTest, CamerasComposeByDepth) {
   }
 }
 
+TEST_F(RendererTest, ACameraDrawnOverTheInterfaceShowsItsLayerInFrontOfEveryCanvas) {
+  AddMesh("coin", PrimitiveType::Box, {0, 0, 3}, Color::Green(), layers::kUI3D);
+  camera->cullingMask = 1u << layers::kDefault;
+  Object* overlay = world.CreateObject("overlay");
+  auto* second = overlay->AddComponent<Camera>();
+  second->cullingMask = 1u << layers::kUI3D;
+  second->clearFlags = CameraClearFlags::Depth;
+  second->depth = 1;
+  auto* queue = world.GetSystem<DrawQueue>();
+  UiDrawItem backdrop;
+  backdrop.corners[0] = {0, 0};
+  backdrop.corners[1] = {kWidth, 0};
+  backdrop.corners[2] = {kWidth, kHeight};
+  backdrop.corners[3] = {0, kHeight};
+  backdrop.color = Color::Red();
+  for (const bool overUi : {false, true}) {
+    SCOPED_TRACE(overUi);
+    second->drawOverUi = overUi;
+    world.Post([queue, backdrop] { queue->canvases.push_back(UiDrawList{0, {backdrop}}); });
+    const auto pic = Render();
+    // Under the interface the full-screen canvas hides the box; over it the box shows and
+    // the canvas stays around it.
+    ExpectColor(pic->At(60, 100), overUi ? Rgb{0, 255, 0} : Rgb{255, 0, 0});
+    ExpectColor(pic->At(2, 2), {255, 0, 0});
+  }
+}
+
 TEST_F(RendererTest, ViewportRectLimitsTheCameraToItsPartOfTheWindow) {
   camera->rect = Rect{0.5F, 0, 0.5F, 1};
   const auto pic = Render();
