@@ -62,6 +62,17 @@ class RendererTest : public ::testing::Test {
     return r;
   }
 
+  /// The main camera keeps the default layer; a second one, drawn later and clearing depth
+  /// only, sees the 3D-interface layer.
+  Camera* AddOverlayCamera() {
+    camera->cullingMask = 1u << layers::kDefault;
+    auto* overlay = world.CreateObject("overlay")->AddComponent<Camera>();
+    overlay->cullingMask = 1u << layers::kUI3D;
+    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->depth = 1;
+    return overlay;
+  }
+
   std::unique_ptr<Picture> Render() {
     world.TickFrames(1);
     EXPECT_TRUE(renderer->Screenshot(shot));
@@ -152,12 +163,7 @@ TEST_F(RendererTest, CullingMaskHidesLayers) {
 TEST_F(RendererTest, CamerasComposeByDepth) {
   AddMesh("far", PrimitiveType::Box, {0, 0, 5}, Color::Red());
   AddMesh("near", PrimitiveType::Box, {0, 0, 3}, Color::Green(), layers::kUI3D);
-  camera->cullingMask = 1u << layers::kDefault;
-  Object* overlay = world.CreateObject("overlay");
-  auto* second = overlay->AddComponent<Camera>();
-  second->cullingMask = 1u << layers::kUI3D;
-  second->clearFlags = CameraClearFlags::Depth;
-  second->depth = 1;
+  Camera* second = AddOverlayCamera();
   // The later camera clears depth only: it draws its layer over the first camera's picture.
   camera->transform().SetPosition({0, 0, -20});  // the red box looks small to the first camera
   {
@@ -175,12 +181,7 @@ TEST_F(RendererTest, CamerasComposeByDepth) {
 
 TEST_F(RendererTest, ACameraDrawnOverTheInterfaceShowsItsLayerInFrontOfEveryCanvas) {
   AddMesh("coin", PrimitiveType::Box, {0, 0, 3}, Color::Green(), layers::kUI3D);
-  camera->cullingMask = 1u << layers::kDefault;
-  Object* overlay = world.CreateObject("overlay");
-  auto* second = overlay->AddComponent<Camera>();
-  second->cullingMask = 1u << layers::kUI3D;
-  second->clearFlags = CameraClearFlags::Depth;
-  second->depth = 1;
+  Camera* second = AddOverlayCamera();
   auto* queue = world.GetSystem<DrawQueue>();
   UiDrawItem backdrop;
   backdrop.corners[0] = {0, 0};
