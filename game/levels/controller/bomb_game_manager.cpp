@@ -53,7 +53,6 @@ constexpr float kCompleteBombDelay = 0.5F;
 constexpr float kFlashBelowSeconds = 6.0F;
 constexpr float kMistakeNotificationSeconds = 1.0F;
 
-
 }  // namespace
 
 BombGameManager* BombGameManager::instance = nullptr;
@@ -91,27 +90,15 @@ void BombGameManager::Awake() {
   IModuleHost::SetInstance(this);
   // Draws of the module choice follow the world's generator, so a seeded run is repeatable.
   m_random.Seed(world().random().NextUInt());
-  if (auto* source = ComponentOn<engine::AudioSource>(music)) m_previousMusicVolume = source->volume;
   if (!m_counters) engine::log::Warning("BombGameManager: no stored preferences; level counters are not kept");
 }
 
 void BombGameManager::Start() {}
 
 void BombGameManager::OnDestroy() {
-  if (ILevelResult* result = levelResult()) {
-    result->ToMenuButtonClicked().RemoveOwner(this);
-    result->MultiplierAdClicked().RemoveOwner(this);
-    result->MultiplierAdNoThanksClicked().RemoveOwner(this);
-    result->ToReplayButtonClicked().RemoveOwner(this);
-  }
-  if (m_interReadyToken != 0 && AdManager::Instance) {
-    AdManager::Instance->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
-  }
-  m_interReadyToken = 0;
-  if (m_loadCompleteToken != 0 && LoadingController::Instance) {
-    LoadingController::Instance->OnLoadCompleteEvent.Remove(m_loadCompleteToken);
-  }
-  m_loadCompleteToken = 0;
+  UnbindResultButtons();
+  CancelAppLaunchWait();
+  UnsubscribeFromLoading();
   if (instance == this) instance = nullptr;
   if (IModuleHost::instance() == this) IModuleHost::SetInstance(nullptr);
 }
@@ -204,11 +191,7 @@ void BombGameManager::TimeEndCheck() {
 void BombGameManager::SetupNextBomb(int bombIndex, bool toWorkshop, bool /*resetupLevelTime*/) {
   // One bomb at a time: the last bomb of a won level is still on the table when the next
   // level is set up.
-  if (m_currentBombObject) DestroyBomb();
-  m_heldReports.clear();
-  m_ModulesToSolve.clear();
-  m_ModulesSolvedHashSet.clear();
-  modulesOrder.clear();
+  DestroyBomb();
   modulesToSolve = 0;
   if (bombIndex < 0 || bombIndex >= static_cast<int>(bombs.size()) || !bombs[static_cast<size_t>(bombIndex)]) {
     engine::log::Error("BombGameManager: level {} has no bomb {}", currentLevel, bombIndex);
@@ -224,8 +207,6 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool toWorkshop, bool /*reset
     editable.SetLayer(engine::layers::kBomb);
     return true;
   });
-  m_bombBaseScale = bombObject->transform().localScale();
-  m_targetRotation = bombObject->transform().localRotation();
   if (toWorkshop) {
     if (auto* animator = bombObject->GetComponent<engine::Animator>()) animator->SetEnabled(false);
   }
@@ -306,7 +287,6 @@ void BombGameManager::StartNextBomb(int /*bombId*/, bool resetupLevelTime) {
   }
   if (screen) screen->SetClockVisible(m_levelTime >= 0.0F && useBombsExtraTime);
 
-  m_hasBlockingPanel = bomb && static_cast<bool>(bomb->blockingPanel);
   if (screen) {
     const bool extra = bomb && bomb->hasExtraInstruction;
     screen->SetExtraInstruction(extra ? bomb->extraInstructions : std::string(), extra);
@@ -501,7 +481,7 @@ void BombGameManager::CompleteLevel() {
   SetCurrentLevelProgression(CurrentLevelProgression() + 1);
   const int progression = CurrentLevelProgression();
   if (progressBar()) progressBar()->SetSegmentColor(progression);
-  if (m_LevelsConfig && currentLevel >= static_cast<int>(m_LevelsConfig->levels.size())) m_isGameComplete = true;
+  if (m_LevelsConfig && IsPastConfiguredLevels(currentLevel)) m_isGameComplete = true;
   const bool moreBombs = progression < static_cast<int>(bombs.size());
   if ((m_showInterAfterSubLevel == 0 || m_showInterAfterSubLevel == progression) && moreBombs &&
       IsCanShowInterstitial()) {
@@ -511,7 +491,6 @@ void BombGameManager::CompleteLevel() {
 }
 
 void BombGameManager::EndCurrentLevel() {
-  if (IInstructionPanel* panel = instructions()) panel->ClearInstructions();
   IGameHud* screen = hud();
   if (screen) {
     screen->SetMainGameWindowVisible(true);
@@ -521,7 +500,6 @@ void BombGameManager::EndCurrentLevel() {
     screen->SetGameOverOverlayVisible(false);
     screen->SetDefusedPopupVisible(false);
   }
-  DestroyBomb();
   const int progression = CurrentLevelProgression();
   SetupNextBomb(progression, false, true);
   StartNextBomb(progression, true);
@@ -636,8 +614,7 @@ void BombGameManager::UseSecondChance(float extraTime) {
 }
 
 void BombGameManager::RefuseSecondChance() {
-  StopAllRoutines();
-  if (auto* shake = ComponentOn<CameraShake>(mainCamera)) shake->StopAll();
+  // Game over stops the routines and the shake.
   DestroyBomb();
   GameOver();
 }
@@ -754,6 +731,11 @@ bool BombGameManager::CheckIsTutorialLevel() const {
   // Asked every frame: the stored values are read only on the first bomb of the first level.
   if (currentLevel != 0 || CurrentLevelProgression() != 0) return false;
   return !m_prefs || m_prefs->GetInt(kTutorialKey, 0) == 0;
+}
+
+bool BombGameManager::IsPastConfiguredLevels(int levelId) const {
+  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
+  return levelId >= configured;
 }
 
 int BombGameManager::CurrentLevelProgression() const {

@@ -337,6 +337,9 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void SaveProgressWithPendingReward();
   /// Shows the banner once the loading screen is gone, if a level has been started by then.
   void SubscribeBannerToLoading();
+  /// Whether `levelId` (0-based) lies past the configured levels: the game is complete there
+  /// and packages are drawn at random.
+  [[nodiscard]] bool IsPastConfiguredLevels(int levelId) const;
   /// Credits a reward that a previous run stored as pending and never credited.
   void CreditStoredReward();
   std::vector<Levels::LevelItem> m_allBombsInfo;
@@ -382,6 +385,12 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void CreditResultProfit();
   void HideWorkshop();
   void ShowAppLaunchInterstitial();
+  void CancelAppLaunchWait();
+  void UnsubscribeFromLoading();
+  /// Flies the pending coins; the first coin credits them, the last returns to the lobby.
+  void FlyResultProfit(ILevelResult& result, bool toWorkshop);
+  /// `writes` as one stored transaction (plain writes without stored preferences).
+  void WriteTogether(const std::function<void()>& writes);
   engine::Routine MenuRoutine(float delay, bool toWorkshop);
   void StartMenuRoutine(float delay, bool toWorkshop);
   void BuildInstructions();
@@ -404,18 +413,12 @@ class BombGameManager : public engine::Component, public IModuleHost {
   std::unordered_set<const ModuleClass*> m_ModulesSolvedHashSet;
   /// Completion reports received outside Play, judged when Play resumes.
   std::vector<engine::Ref<engine::Object>> m_heldReports;
-  engine::Vec3 m_bombBaseScale{1.0F};
-  engine::Quat m_targetRotation{1.0F, 0.0F, 0.0F, 0.0F};
   bool m_holdingModule = false;
   double m_lastTouchTime = 0.0;
-  float m_previousMusicVolume = 0.5F;
   engine::RoutineHandle m_hintTimer;
   engine::RoutineHandle m_timeOverHide;
   /// CurrentLevelProgression when no preferences are available (tools and tests).
   int m_progressionWithoutPrefs = 0;
-  bool m_hasBlockingPanel = false;
-  bool m_resultPending = false;
-  bool m_isShopShowed = false;
   engine::RoutineHandle m_menuRoutine;
   engine::EventToken m_interReadyToken = 0;
   engine::EventToken m_loadCompleteToken = 0;

@@ -72,8 +72,7 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
   SetCurrentLevelProgression(0);
   SetBombPackage(levelId);
   currentBombAmount = 0;
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
-  if (currentLevel >= configured) m_isGameComplete = true;
+  if (IsPastConfiguredLevels(currentLevel)) m_isGameComplete = true;
   SetupNextBomb(0, toWorkshop, true);
   // Only a scene with a tutorial can release the module again; without one the first
   // level must stay playable.
@@ -89,12 +88,10 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
 }
 
 std::vector<int> BombGameManagerCasual::ChooseBombNumbers(int levelId) const {
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
-  const bool complete = levelId >= configured;
-  if (!complete) {
+  if (!IsPastConfiguredLevels(levelId)) {
     if (const LevelsConfig::Level* level = m_LevelsConfig->FindLevel(levelId + 1)) return level->sub_levels;
     // No entry numbered like this level: any configured level, at random.
-    const int pick = m_random.Range(0, configured);
+    const int pick = m_random.Range(0, static_cast<int>(m_LevelsConfig->levels.size()));
     return m_LevelsConfig->levels[static_cast<size_t>(pick)].sub_levels;
   }
   std::vector<Levels::LevelItem> source = (m_Config == nullptr || m_Config->useAllSubLevelsForRandomizing)
@@ -147,7 +144,7 @@ void BombGameManagerCasual::StartGame(int levelId, bool isAnimate) {
     screen->SetClockVisible(true);
     screen->SetLevelMapVisible(true);
   }
-  if (IProgressBar* bar = screen ? screen->LevelMap() : nullptr) {
+  if (IProgressBar* bar = progressBar()) {
     bar->SetSlider(0.0F);
     bar->SetupRankBar(static_cast<int>(bombs.size()), levelId);
   }
@@ -166,11 +163,7 @@ void BombGameManagerCasual::AnimateBombRemoval() {
   if (engine::Object* bomb = currentBombObject()) {
     if (auto* animator = bomb->GetComponent<engine::Animator>()) animator->Play("animBomb_Defused");
   }
-  if (CurrentLevelProgression() < static_cast<int>(bombs.size())) {
-    Invoke([this] { EndCurrentLevel(); }, EndCurrentLevelDelay);
-  } else {
-    Invoke([this] { LevelUp(); }, LevelUpDelay);
-  }
+  BombGameManager::AnimateBombRemoval();
 }
 
 void BombGameManagerCasual::LevelUp() {
@@ -181,8 +174,8 @@ void BombGameManagerCasual::LevelUp() {
   if (analytics) analytics->SetSubLevelNumber(analytics->SubLevelNumber() - 1);
   SendEvent("level_completed", {{"attempts_count", attempts}, {"revives_count", revives}});
   if (analytics) analytics->SetSubLevelNumber(0);
+  // The profile (keys cleared) is saved with the progress below.
   if (m_user) m_user->GetUserModel().TakenKeys.clear();
-  if (m_saveUser) m_saveUser->Execute();
   if (m_counters) {
     m_counters->SetAttemptsCounter(0);
     m_counters->SetReviveCounter(0);
@@ -198,13 +191,13 @@ void BombGameManagerCasual::LevelUp() {
   PlayClip("reward");
   SetCurrentLevelProgression(0);
   IGameHud* screen = hud();
-  if (IProgressBar* bar = screen ? screen->LevelMap() : nullptr) bar->SetSlider(0.0F);
+  if (IProgressBar* bar = progressBar()) bar->SetSlider(0.0F);
   ChangeState(GameState::RankUp);
   if (screen) screen->DisableScreen(false);
 
   // The reward of the level just won; the result flow credits it.
   const int wonLevel = currentLevel - 1;
-  const int notFirstTry = m_ProfitMultiplierTryIndex >= 1;
+  const bool notFirstTry = m_ProfitMultiplierTryIndex >= 1;
   m_ProfitSoftMoney = m_LevelSoftMoneyProfit ? m_LevelSoftMoneyProfit->GetLevelRawProfit(wonLevel) : 0;
   m_ResultProfitSoftMoney = m_ProfitSoftMoney;
   m_rewardSettled = false;
@@ -213,11 +206,9 @@ void BombGameManagerCasual::LevelUp() {
   ++m_ProfitMultiplierTryIndex;
 
   SetCoinsPanelVisible(true);
-  if (IProgressBar* bar = screen ? screen->LevelMap() : nullptr) {
-    bar->SetupRankBar(static_cast<int>(bombs.size()), currentLevel);
-  }
+  if (IProgressBar* bar = progressBar()) bar->SetupRankBar(static_cast<int>(bombs.size()), currentLevel);
   SaveProgressWithPendingReward();
-  ShowVictoryResult(wonLevel, notFirstTry != 0, GetBombGifts());
+  ShowVictoryResult(wonLevel, notFirstTry, GetBombGifts());
 }
 
 std::vector<int> BombGameManagerCasual::GetBombGifts() const {
@@ -226,14 +217,6 @@ std::vector<int> BombGameManagerCasual::GetBombGifts() const {
     if (number >= Levels::kFirstGiftId) gifts.push_back(number);
   }
   return gifts;
-}
-
-bool BombGameManagerCasual::IsCanShowInterstitial() const {
-  return BombGameManager::IsCanShowInterstitial();
-}
-
-void BombGameManagerCasual::ReturnToLevelSelection() {
-  DestroyBomb();
 }
 
 DEFUSE_COMPONENT_TYPE(BombGameManagerCasual)

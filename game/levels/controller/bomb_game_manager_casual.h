@@ -47,9 +47,7 @@ class BombGameManagerCasual : public BombGameManager {
   void SetBombPackage(int levelId) override;
   void AnimateBombRemoval() override;
   void LevelUp() override;
-  [[nodiscard]] bool IsCanShowInterstitial() const override;
   [[nodiscard]] std::vector<int> GetBombGifts() const override;
-  void ReturnToLevelSelection() override;
 
   /// The bomb numbers of level `levelId`'s package (template paths follow from them); the
   /// rules of the class comment, without loading anything.

@@ -44,10 +44,21 @@ constexpr const char* kMultiplierPlacement = "reward_multiplier";
 constexpr const char* kAppLaunchPlacement = "app_launch";
 constexpr float kMenuDelayAfterFlight = 1.0F;
 
-
 ModulesController* Modules(engine::World& world) {
   engine::Container* container = world.container();
   return container ? container->TryResolve<ModulesController>() : nullptr;
+}
+
+// Shows or hides a meta module by name. A module whose scene has not registered it yet is
+// skipped: that is no error here (the registry would log one and the caller would stop).
+void SetModuleShown(engine::World& world, const char* name, bool shown) {
+  ModulesController* modules = Modules(world);
+  if (!modules || !modules->GetModule(name)) return;
+  if (shown) {
+    modules->ShowModule(name);
+  } else {
+    modules->HideModule(name);
+  }
 }
 
 }  // namespace
@@ -70,15 +81,13 @@ bool BombGameManager::IsCanGoToWorkShop() const {
 
 void BombGameManager::SetLobbyState(bool toWorkshop, bool firstCall) {
   engine::log::Info("Set lobby state");
-  currentLevel = playerOverallProgress;
   if (IGameHud* screen = hud()) screen->DisableScreen(false);
   if (ILevelResult* result = levelResult()) result->Hide();
   SetCoinsPanelVisible(false);
   LoadData();
   currentLevel = playerOverallProgress;
 
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
-  if (playerOverallProgress >= configured) m_isGameComplete = true;
+  if (IsPastConfiguredLevels(playerOverallProgress)) m_isGameComplete = true;
   const bool early = currentLevel < m_tutorialWorkshopUpgradeShowAfter;
   toWorkshop = toWorkshop && !early;
 
@@ -114,19 +123,23 @@ void BombGameManager::ShowAppLaunchInterstitial() {
   AdManager* network = AdManager::Instance;
   if (!network || m_interReadyToken != 0) return;
   m_interReadyToken = network->OnInterstitialAdReadyEvent.Add([this] {
-    if (AdManager* source = AdManager::Instance) source->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
-    m_interReadyToken = 0;
+    CancelAppLaunchWait();
     if (OmbrixAdsManager* manager = OmbrixAdsManager::Instance) {
       manager->ShowInterstitialStartSession({}, {}, kAppLaunchPlacement);
     }
   });
 }
 
+void BombGameManager::CancelAppLaunchWait() {
+  if (m_interReadyToken == 0) return;
+  if (AdManager* ads = AdManager::Instance) ads->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
+  m_interReadyToken = 0;
+}
+
 void BombGameManager::OnClickShop() {
-  if (ModulesController* modules = Modules(world()); modules && modules->GetModule(kCoreModule)) {
-    modules->HideModule(kCoreModule);
-  }
-  if (ILevelMap* levels = map()) {
+  SetModuleShown(world(), kCoreModule, false);
+  ILevelMap* levels = map();
+  if (levels) {
     levels->ShowMap(m_isWinInLastGame, m_isLoseInLastGame, [this] { OnMenuPlay(); });
   } else {
     engine::log::Warning("BombGameManager: the scene has no map; the level starts at once");
@@ -135,44 +148,42 @@ void BombGameManager::OnClickShop() {
   m_isLoseInLastGame = false;
   SetCoinsPanelVisible(false);
   if (AdManager* ads = AdManager::Instance) ads->HideBanner();
-  if (!map()) OnMenuPlay();
+  if (!levels) OnMenuPlay();
 }
 
 void BombGameManager::OnMenuPlay() {
   // Leaving the map calls off a start-of-session interstitial still waiting to be ready.
-  if (m_interReadyToken != 0) {
-    if (AdManager* ads = AdManager::Instance) ads->OnInterstitialAdReadyEvent.Remove(m_interReadyToken);
-    m_interReadyToken = 0;
-  }
+  CancelAppLaunchWait();
   if (ILevelMap* levels = map(); levels && levels->IsMapShown()) levels->HideMap();
   // The map stands in front of a hidden game scene; playing brings it back.
-  if (ModulesController* modules = Modules(world()); modules && modules->GetModule(kCoreModule)) {
-    modules->ShowModule(kCoreModule);
-  }
+  SetModuleShown(world(), kCoreModule, true);
   HideWorkshop();
   StartGame(playerOverallProgress, true);
 }
 
 void BombGameManager::HideWorkshop() {
-  // The workshop's scene may not have registered its module yet; hiding it then is no error.
-  ModulesController* modules = Modules(world());
-  if (modules && modules->GetModule(kWorkshopModule)) modules->HideModule(kWorkshopModule);
+  // The workshop's scene may not have registered its module yet.
+  SetModuleShown(world(), kWorkshopModule, false);
 }
 
 void BombGameManager::SubscribeBannerToLoading() {
   LoadingController* loading = LoadingController::Instance;
   if (!loading) return;
   m_loadCompleteToken = loading->OnLoadCompleteEvent.Add([this] {
-    if (LoadingController* source = LoadingController::Instance) {
-      source->OnLoadCompleteEvent.Remove(m_loadCompleteToken);
-    }
-    m_loadCompleteToken = 0;
+    UnsubscribeFromLoading();
     if (IsGameSate) {
       ShowBanner();
     } else if (AdManager* ads = AdManager::Instance) {
       ads->HideBanner();
     }
   });
+}
+
+void BombGameManager::UnsubscribeFromLoading() {
+  if (m_loadCompleteToken == 0) return;
+  if (LoadingController* loading = LoadingController::Instance)
+    loading->OnLoadCompleteEvent.Remove(m_loadCompleteToken);
+  m_loadCompleteToken = 0;
 }
 
 // ---- back to the menu ------------------------------------------------------------------------------
@@ -183,12 +194,16 @@ void BombGameManager::GoToMenu(bool toWorkshop) {
   if (result) result->HideButtons();
   m_rewardSettled = true;
   if (m_ResultProfitSoftMoney > 0 && result) {
-    result->AnimateApplyProfit([this] { CreditResultProfit(); },
-                               [this, toWorkshop] { StartMenuRoutine(kMenuDelayAfterFlight, toWorkshop); });
+    FlyResultProfit(*result, toWorkshop);
     return;
   }
   CreditResultProfit();
   StartMenuRoutine(0.0F, toWorkshop);
+}
+
+void BombGameManager::FlyResultProfit(ILevelResult& result, bool toWorkshop) {
+  result.AnimateApplyProfit([this] { CreditResultProfit(); },
+                            [this, toWorkshop] { StartMenuRoutine(kMenuDelayAfterFlight, toWorkshop); });
 }
 
 void BombGameManager::StartMenuRoutine(float delay, bool toWorkshop) {
@@ -209,16 +224,19 @@ engine::Routine BombGameManager::MenuRoutine(float delay, bool toWorkshop) {
 
 // ---- result screen ---------------------------------------------------------------------------------
 
+void BombGameManager::WriteTogether(const std::function<void()>& writes) {
+  if (m_prefs) {
+    m_prefs->WriteTogether(writes);
+  } else {
+    writes();
+  }
+}
+
 void BombGameManager::SaveProgressWithPendingReward() {
-  const auto write = [this] {
+  WriteTogether([this] {
     SaveData();
     if (m_prefs) m_prefs->SetInt(kPendingRewardKey, m_ResultProfitSoftMoney);
-  };
-  if (m_prefs) {
-    m_prefs->WriteTogether(write);
-  } else {
-    write();
-  }
+  });
 }
 
 void BombGameManager::CreditStoredReward() {
@@ -237,16 +255,11 @@ void BombGameManager::CreditResultProfit() {
   const int amount = m_ResultProfitSoftMoney;
   if (amount <= 0) return;
   m_ResultProfitSoftMoney = 0;
-  const auto write = [this, amount] {
+  WriteTogether([this, amount] {
     if (m_user) m_user->AddItem(std::make_shared<CoinsCurrency>(static_cast<double>(amount)));
     if (m_saveUser) m_saveUser->Execute();
     if (m_prefs) m_prefs->DeleteKey(kPendingRewardKey);
-  };
-  if (m_prefs) {
-    m_prefs->WriteTogether(write);
-  } else {
-    write();
-  }
+  });
 }
 
 void BombGameManager::ShowVictoryResult(int completedLevel, bool isSuperMultiplier, const std::vector<int>& bombGifts) {
@@ -318,8 +331,7 @@ void BombGameManager::SettleReward(int amount) {
     return;
   }
   result->HideButtons();
-  result->AnimateApplyProfit([this] { CreditResultProfit(); },
-                             [this] { StartMenuRoutine(kMenuDelayAfterFlight, true); });
+  FlyResultProfit(*result, true);
 }
 
 void BombGameManager::ShowDefeatResult() {
