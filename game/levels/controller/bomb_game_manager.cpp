@@ -154,13 +154,6 @@ void BombGameManager::TurnStep() {
 
 // ---- countdown -----------------------------------------------------------------------------------------------
 
-std::string BombGameManager::TimeText(float seconds) {
-  // Minutes and seconds components of the duration (hours are not shown), each two digits.
-  const double whole = std::trunc(static_cast<double>(std::max(seconds, 0.0F)));
-  const auto total = static_cast<long long>(whole);
-  return fmt::format("{:02}:{:02}", (total / 60) % 60, total % 60);
-}
-
 void BombGameManager::CountdownStep() {
   if (m_TimeLeft < 0.0F || m_holdingModule) return;
   const float before = m_TimeLeft;

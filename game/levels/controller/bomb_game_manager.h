@@ -284,8 +284,6 @@ class BombGameManager : public engine::Component, public IModuleHost {
   [[nodiscard]] std::optional<std::string> GetLocalizedParameter(const std::string& name) const;
   /// The translation of a text key (the keys are the English texts).
   [[nodiscard]] static std::string Localize(const std::string& key);
-  /// The clock's text for a number of seconds: "{0:00}:{1:00}" of minutes and seconds.
-  [[nodiscard]] static std::string TimeText(float seconds);
 
   // ---- engine hooks ------------------------------------------------------------------------------------------
   void Inject(engine::Container& container) override;

@@ -38,6 +38,7 @@
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
 #include "game/modules/base/module_class.h"
+#include "game/screens/hud/game_screen.h"
 
 namespace game::testing {
 
@@ -77,12 +78,12 @@ class RecordingHud : public engine::Component, public IGameHud, public IInstruct
   void DisableScreen(bool /*animate*/) override { screenShown = false; }
   void InitializeScreen(LevelSettingsConfig::SettingType setting) override { this->setting = setting; }
   void SetMainGameWindowVisible(bool visible) override { mainWindow = visible; }
-  void SetClockTime(float seconds) override { clock = BombGameManager::TimeText(seconds); }
+  void SetClockTime(float seconds) override { clock = GameScreen::GetTimeText(seconds); }
   void SetClockVisible(bool visible) override { clockVisible = visible; }
   void SetClockTrigger(std::string_view trigger) override { clockTriggers.emplace_back(trigger); }
   void ResetClockTrigger(std::string_view /*trigger*/) override {}
   void ShowPenaltyTime(float penaltySeconds) override { penalties.push_back(penaltySeconds); }
-  void ShowBonusTime(float /*fromSeconds*/, float toSeconds) override { clock = BombGameManager::TimeText(toSeconds); }
+  void ShowBonusTime(float /*fromSeconds*/, float toSeconds) override { clock = GameScreen::GetTimeText(toSeconds); }
   [[nodiscard]] IInstructionPanel* Instructions() override { return this; }
   void SetInstructionStepsVisible(bool /*visible*/) override {}
   void SetReopenInstructionsAction(std::function<void()> onClick) override { reopen = std::move(onClick); }
