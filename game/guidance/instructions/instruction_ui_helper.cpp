@@ -50,10 +50,12 @@ void InstructionUIHelper::OnEnable() {
 
 // ---- filling ---------------------------------------------------------------------------------
 
-void InstructionUIHelper::LoadItems() {
-  for (const auto& item : itens) {
-    if (InstructionStepItem* i = item.get()) itemsDictionary[i->moduleType] = i;
+InstructionStepItem* InstructionUIHelper::ItemFor(ModuleType kind) const {
+  // The last variant of a kind wins, should a template hold two.
+  for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
+    if (InstructionStepItem* item = it->get(); item && item->moduleType == kind) return item;
   }
+  return nullptr;
 }
 
 void InstructionUIHelper::DisableUIs() {
@@ -63,16 +65,18 @@ void InstructionUIHelper::DisableUIs() {
   if (InstructionStepItemOpenCrate* crate = openCrate.get()) crate->object().SetActive(false);
 }
 
-void InstructionUIHelper::SetupInfo(ModuleClass* module, int order) {
+void InstructionUIHelper::BeginFill(bool crateCard) {
+  m_crateCard = crateCard;
+  m_checked = false;
   UnselectStepItem();
   SetupMapSettings();
   SetNumber(instanciatedInstructions);
-  LoadItems();
-  m_order = order;
-  m_crateCard = false;
-  m_checked = false;
-  m_currentItem.Reset();
   DisableUIs();
+  m_currentItem.Reset();
+}
+
+void InstructionUIHelper::SetupInfo(ModuleClass* module, int /*order*/) {
+  BeginFill(false);
 
   CardContent content;
   if (!module) {
@@ -84,10 +88,9 @@ void InstructionUIHelper::SetupInfo(ModuleClass* module, int order) {
     content = DescribeCard(module->moduleType, module->GetLooks());
   }
   if (content.variant == ModuleType::None) return;
-  auto it = itemsDictionary.find(content.variant);
-  if (it == itemsDictionary.end() || !it->second) return;
+  InstructionStepItem* item = ItemFor(content.variant);
+  if (!item) return;
 
-  InstructionStepItem* item = it->second.get();
   m_currentItem = item;
   ResetItem(*item);
   item->AppendText(content.text);
@@ -100,14 +103,7 @@ void InstructionUIHelper::SetupOpenCrate(IInstructionCrate& crate) {
   if (crate.usedInstructions()) return;
   crate.SetUsedInstructions(true);
 
-  m_crateCard = true;
-  m_checked = false;
-  UnselectStepItem();
-  SetupMapSettings();
-  SetNumber(instanciatedInstructions);
-  LoadItems();
-  DisableUIs();
-  m_currentItem.Reset();
+  BeginFill(true);
   m_CrateInstructionStepItems.clear();
 
   InstructionStepItemOpenCrate* container = openCrate.get();

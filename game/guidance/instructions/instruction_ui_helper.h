@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,13 +66,12 @@ class InstructionUIHelper : public engine::Component {
   static void ResetInstructionsCounter() { instanciatedInstructions = 0; }
 
   // ---- filling --------------------------------------------------------------------------------
-  /// Fills a step card for `module` (null: the screws variant) at order position `order`.
+  /// Fills a step card for `module` (null: the screws variant) at order position `order`;
+  /// the card's number comes from the class-wide counter, not from the order position.
   void SetupInfo(ModuleClass* module, int order);
   /// Fills a crate card with the crate's modules, once per crate: a crate whose cards are
   /// built already leaves this card untouched.
   void SetupOpenCrate(IInstructionCrate& crate);
-  /// Indexes the variants by kind.
-  void LoadItems();
   /// Hides every variant.
   void DisableUIs();
   /// Lists one more grouped switch or toggle on the current crate variant.
@@ -112,17 +110,20 @@ class InstructionUIHelper : public engine::Component {
   void OnEnable() override;
 
  private:
+  /// What both kinds of fill start with: a plain, unchecked, unselected card with the panel's
+  /// background, the counter's number and no variant shown.
+  void BeginFill(bool crateCard);
+  /// The variant made for `kind`, or null when the template has none.
+  [[nodiscard]] InstructionStepItem* ItemFor(ModuleType kind) const;
   void SetNumber(int value);
   void ApplyNumberColors(engine::Color bg, engine::Color fg);
 
-  std::map<ModuleType, engine::Ref<InstructionStepItem>> itemsDictionary;
   engine::Ref<InstructionStepItem> m_currentItem;
   std::vector<engine::Ref<InstructionStepItem>> m_CrateInstructionStepItems;
   std::optional<engine::Color> m_cardBackground;
   engine::Tween m_tweener;
   ModuleType m_kind = ModuleType::None;
   int m_number = 0;
-  int m_order = -1;
   bool m_checked = false;
   bool m_crateCard = false;
 };

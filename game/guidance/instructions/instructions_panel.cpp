@@ -108,14 +108,11 @@ void InstructionsPanel::RevealStep(int index) {
   if (!card) return;
   card->Unhide();
   // A card far along the row would be off screen: the row moves left to bring it in.
-  if (auto* row = CardParent()->GetComponent<engine::RectTransform>())
-    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
+  auto* row = CardParent()->GetComponent<engine::RectTransform>();
+  if (!row) return;
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
   auto* rect = card->GetComponent<engine::RectTransform>();
-  if (rect && rect->anchoredPosition.x >= kRevealScrollThreshold) {
-    if (auto* rowRect = CardParent()->GetComponent<engine::RectTransform>()) {
-      SetRowX(rowRect->anchoredPosition.x + kRevealScrollStep);
-    }
-  }
+  if (rect && rect->anchoredPosition.x >= kRevealScrollThreshold) SetRowX(row->anchoredPosition.x + kRevealScrollStep);
 }
 
 void InstructionsPanel::InstructionAfterOpening(int /*modules*/) {
@@ -169,22 +166,29 @@ void InstructionsPanel::TriggerAnimation(const char* trigger) {
   if (animator && animator->HasParameter(trigger)) animator->SetTrigger(trigger);
 }
 
+void InstructionsPanel::RunForThisBomb(std::function<void()> action, float delay) {
+  if (delay <= 0.0F) {
+    action();
+    return;
+  }
+  Invoke(
+      [this, generation = m_generation, action = std::move(action)] {
+        if (generation == m_generation) action();
+      },
+      delay);
+}
+
 void InstructionsPanel::ToggleShowInstructionSteps(bool show, bool animate, float delayToAnimate) {
   if (!(show && animate)) {
     SetStepCardsVisible(show);
     return;
   }
-  const int generation = m_generation;
-  auto reveal = [this, generation] {
-    if (generation != m_generation) return;
-    TriggerAnimation("Intro");
-    SetStepCardsVisible(true);
-  };
-  if (delayToAnimate > 0.0F) {
-    Invoke(reveal, delayToAnimate);
-  } else {
-    reveal();
-  }
+  RunForThisBomb(
+      [this] {
+        TriggerAnimation("Intro");
+        SetStepCardsVisible(true);
+      },
+      delayToAnimate);
 }
 
 void InstructionsPanel::ToggleShowOpenCrateInstructions(bool show, bool animate, float delayToAnimate) {
@@ -192,24 +196,12 @@ void InstructionsPanel::ToggleShowOpenCrateInstructions(bool show, bool animate,
     SetCrateCardsVisible(show);
     return;
   }
-  const int generation = m_generation;
   if (show) {
-    auto reveal = [this, generation] {
-      if (generation == m_generation) SetCrateCardsVisible(true);
-    };
-    if (delayToAnimate > 0.0F) {
-      Invoke(reveal, delayToAnimate);
-    } else {
-      reveal();
-    }
+    RunForThisBomb([this] { SetCrateCardsVisible(true); }, delayToAnimate);
     return;
   }
   TriggerAnimation("End");
-  Invoke(
-      [this, generation] {
-        if (generation == m_generation) SetCrateCardsVisible(false);
-      },
-      kCrateCardsHideDelay);
+  RunForThisBomb([this] { SetCrateCardsVisible(false); }, kCrateCardsHideDelay);
 }
 
 void InstructionsPanel::ShowNormalInstructions() {

@@ -118,6 +118,9 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
   void SetStepCardsVisible(bool visible);
   void SetCrateCardsVisible(bool visible);
   void TriggerAnimation(const char* trigger);
+  /// Runs `action` now, or after `delay` seconds unless ClearInstructions has torn the bomb's
+  /// cards down in the meantime.
+  void RunForThisBomb(std::function<void()> action, float delay);
   [[nodiscard]] engine::Object* CardParent() const;
   void SetRowX(float x);
 

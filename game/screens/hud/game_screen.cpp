@@ -1,5 +1,6 @@
 #include "game/screens/hud/game_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 

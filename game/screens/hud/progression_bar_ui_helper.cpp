@@ -19,7 +19,6 @@ void ProgressionBarUIHelper::SetupRankBar(int nSegments, int pRank) {
     complete->text = std::to_string(pRank + 2);
     if (engine::Text* next = nextLevelText.get()) next->text = std::to_string(pRank + 2);
   }
-  StopFilling();
   m_LastProgress = 1.0F / static_cast<float>(numberOfSegments);
   SetSlider(m_LastProgress);
   SelectSegment(1, kAnimationDuration);
@@ -51,7 +50,6 @@ void ProgressionBarUIHelper::Create() {
     return;
   }
   if (slider) slider->SetActive(true);
-  m_SublevelsRectTransforms.clear();
   engine::RectTransform* parent = segmentsParent.get();
   engine::Object* icon = segmentIcon.get();
   if (!parent || !icon) return;
@@ -80,15 +78,14 @@ void ProgressionBarUIHelper::SetSegmentColor(int progress) {
   SelectSegment(progress + 1, kAnimationDuration);
   StopFilling();
   if (!isActiveAndEnabled()) return;
-  const int icons = LiveIconCount();
+  const int icons = static_cast<int>(m_SublevelsRectTransforms.size());
   if (icons < 2) return;
   const float to = static_cast<float>(progress + 1) / static_cast<float>(icons - 1);
   m_filling = StartRoutine(FillRoutine(m_LastProgress, to, kAnimationDuration, icons == progress + 2));
 }
 
 void ProgressionBarUIHelper::SelectSegment(int index, float duration) {
-  if (!InRange(index)) return;
-  engine::RectTransform* icon = m_SublevelsRectTransforms[static_cast<size_t>(index)].get();
+  engine::RectTransform* icon = IconAt(index);
   if (!icon) return;
   auto* segment = icon->GetComponent<ProgressionBarSegment>();
   if (!segment || !isActiveAndEnabled()) {
@@ -97,12 +94,11 @@ void ProgressionBarUIHelper::SelectSegment(int index, float duration) {
     return;
   }
   StopRoutine(m_selecting);
-  m_selecting = StartRoutine(SelectRoutine(icon, duration));
+  m_selecting = StartRoutine(ScaleRoutine(icon, m_segmentDefaultScale, m_segmentSelectedScale, duration, true));
 }
 
 void ProgressionBarUIHelper::UnselectSegment(int index, float duration) {
-  if (!InRange(index)) return;
-  engine::RectTransform* icon = m_SublevelsRectTransforms[static_cast<size_t>(index)].get();
+  engine::RectTransform* icon = IconAt(index);
   if (!icon) return;
   StopRoutine(m_unselecting);
   if (auto* segment = icon->GetComponent<ProgressionBarSegment>()) segment->SetDefused();
@@ -110,31 +106,21 @@ void ProgressionBarUIHelper::UnselectSegment(int index, float duration) {
     icon->transform().SetLocalScale(m_segmentDefaultScale);
     return;
   }
-  m_unselecting = StartRoutine(UnselectRoutine(icon, duration));
+  m_unselecting = StartRoutine(ScaleRoutine(icon, m_segmentSelectedScale, m_segmentDefaultScale, duration, false));
 }
 
-engine::Routine ProgressionBarUIHelper::SelectRoutine(engine::Ref<engine::RectTransform> icon, float duration) {
+engine::Routine ProgressionBarUIHelper::ScaleRoutine(engine::Ref<engine::RectTransform> icon, engine::Vec3 from,
+                                                     engine::Vec3 to, float duration, bool markActive) {
   float elapsed = 0.0F;
   while (elapsed < duration) {
-    if (icon)
-      icon->transform().SetLocalScale(glm::mix(m_segmentDefaultScale, m_segmentSelectedScale, elapsed / duration));
+    if (icon) icon->transform().SetLocalScale(glm::mix(from, to, elapsed / duration));
     co_await engine::NextFrame{};
     elapsed += world().time().deltaTime;
   }
   if (!icon) co_return;
-  icon->transform().SetLocalScale(m_segmentSelectedScale);
+  icon->transform().SetLocalScale(to);
+  if (!markActive) co_return;
   if (auto* segment = icon->GetComponent<ProgressionBarSegment>()) segment->SetActive();
-}
-
-engine::Routine ProgressionBarUIHelper::UnselectRoutine(engine::Ref<engine::RectTransform> icon, float duration) {
-  float elapsed = 0.0F;
-  while (elapsed < duration) {
-    if (icon)
-      icon->transform().SetLocalScale(glm::mix(m_segmentSelectedScale, m_segmentDefaultScale, elapsed / duration));
-    co_await engine::NextFrame{};
-    elapsed += world().time().deltaTime;
-  }
-  if (icon) icon->transform().SetLocalScale(m_segmentDefaultScale);
 }
 
 engine::Routine ProgressionBarUIHelper::FillRoutine(float from, float to, float duration, bool isLast) {
@@ -197,21 +183,13 @@ float ProgressionBarUIHelper::Slider() const {
 }
 
 ProgressionBarSegment* ProgressionBarUIHelper::Segment(int index) const {
-  if (!InRange(index)) return nullptr;
-  engine::RectTransform* icon = m_SublevelsRectTransforms[static_cast<size_t>(index)].get();
+  engine::RectTransform* icon = IconAt(index);
   return icon ? icon->GetComponent<ProgressionBarSegment>() : nullptr;
 }
 
-int ProgressionBarUIHelper::LiveIconCount() const {
-  engine::RectTransform* parent = segmentsParent.get();
-  if (!parent) return 0;
-  int count = 0;
-  const engine::Object& container = parent->object();
-  for (size_t i = 0; i < container.childCount(); ++i) {
-    const engine::Object* child = container.GetChild(i);
-    if (!child->isDestroyed() && child != segmentIcon.get()) ++count;
-  }
-  return count;
+engine::RectTransform* ProgressionBarUIHelper::IconAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_SublevelsRectTransforms.size())) return nullptr;
+  return m_SublevelsRectTransforms[static_cast<size_t>(index)].get();
 }
 
 engine::Object* ProgressionBarUIHelper::SliderObject() const {

@@ -89,15 +89,14 @@ class ProgressionBarUIHelper : public engine::Component, public IProgressBar {
   void SelectSegment(int index, float duration);
   void UnselectSegment(int index, float duration);
   void StopFilling();
-  /// Live children of the icon container (icons destroyed this frame no longer count).
-  [[nodiscard]] int LiveIconCount() const;
   [[nodiscard]] engine::Object* SliderObject() const;
-  [[nodiscard]] bool InRange(int index) const {
-    return index >= 0 && index < static_cast<int>(m_SublevelsRectTransforms.size());
-  }
+  /// The icon at `index` of the current level, or null when there is none.
+  [[nodiscard]] engine::RectTransform* IconAt(int index) const;
 
-  engine::Routine SelectRoutine(engine::Ref<engine::RectTransform> icon, float duration);
-  engine::Routine UnselectRoutine(engine::Ref<engine::RectTransform> icon, float duration);
+  /// Scales `icon` from `from` to `to` over `duration`; a selection (`markActive`) then gives
+  /// the icon the mark of the current bomb.
+  engine::Routine ScaleRoutine(engine::Ref<engine::RectTransform> icon, engine::Vec3 from, engine::Vec3 to,
+                               float duration, bool markActive);
   engine::Routine FillRoutine(float from, float to, float duration, bool isLast);
 
   std::vector<engine::Ref<engine::RectTransform>> m_SublevelsRectTransforms;
