@@ -145,12 +145,6 @@ std::string FieldPointer(const Json* node, const std::string& nodePointer, const
   return nodePointer;
 }
 
-template <typename Fn>
-void ForEachObject(const Object& object, const Fn& fn) {
-  fn(object);
-  for (size_t i = 0; i < object.childCount(); ++i) ForEachObject(*object.GetChild(i), fn);
-}
-
 /// Kinds named by card variants written in a file, in either form content has for them:
 /// a component entry {"type": "InstructionStepItem", "moduleType": ...} or an override
 /// {"InstructionStepItem": {"moduleType": ...}}.
@@ -252,7 +246,7 @@ class Pass {
 
   void CollectKinds(const std::string& file, const Json& doc, const Object& root,
                     const std::unordered_map<const Object*, std::string>& pointers) {
-    ForEachObject(root, [&](const Object& object) {
+    root.Visit(/*includeInactive=*/true, [&](const Object& object) {
       for (const auto& c : object.components()) {
         const auto* module = dynamic_cast<const ModuleClass*>(c.get());
         if (module == nullptr) continue;
@@ -275,11 +269,12 @@ class Pass {
         m_kinds.emplace(kind, KindUse{file, pointer});
         m_kindOrder.push_back(kind);
       }
+      return true;
     });
   }
 
   void CollectLoadedVariants(const Object& root) {
-    ForEachObject(root, [&](const Object& object) {
+    root.Visit(/*includeInactive=*/true, [&](const Object& object) {
       for (const auto& c : object.components()) {
         if (c->Type().name != kStepItemComponent) continue;
         const Json fields = c->Type().writeFields(*c);
@@ -287,6 +282,7 @@ class Pass {
           if (auto name = KindName(*kind)) m_variants.insert(*name);
         }
       }
+      return true;
     });
   }
 
@@ -334,18 +330,17 @@ class Pass {
 
   void CheckCardVariants() {
     const std::string cardFile = ContentValidator::kStepCardFile;
+    m_summary.moduleKinds = m_kinds.size();
     std::error_code ec;
     if (!fs::is_regular_file(m_dir / cardFile, ec)) {
       Report(cardFile, "/",
              "missing: the instruction card variants (InstructionStepItem) are authored here, so no module kind can be "
              "matched with a card variant");
-      m_summary.moduleKinds = m_kinds.size();
       return;
     }
     // The file as written counts even when it does not load (the library reports why);
     // the loaded template adds variants that come from prefabs or from defaults.
     if (std::optional<Json> doc = ReadContentJson(m_dir / cardFile)) CollectWrittenVariants(*doc, m_variants);
-    m_summary.moduleKinds = m_kinds.size();
     m_summary.cardVariants = m_variants.size();
     for (const std::string& kind : m_kindOrder) {
       if (m_variants.contains(kind)) continue;

@@ -22,9 +22,6 @@ class MapScreen : public engine::Component, public ILevelMap {
   DEFUSE_COMPONENT(MapScreen)
 
  public:
-  /// The stored preference holding how many levels the player has completed.
-  static constexpr const char* kProgressKey = "PlayerOverallProgress";
-
   engine::Ref<engine::Button> m_playButton;
   /// "LEVEL {n}", n counted from 1.
   engine::Ref<engine::Text> m_levelText;
@@ -42,8 +39,8 @@ class MapScreen : public engine::Component, public ILevelMap {
   void HideMap() override;
   [[nodiscard]] bool IsMapShown() const override;
 
-  /// The 1-based number of the level the map leads to: the stored progress + 1, or 1
-  /// without stored preferences.
+  /// The 1-based number of the level the map leads to: the progress the level controller
+  /// stores + 1, or 1 without stored preferences.
   [[nodiscard]] int NextLevelNumber() const;
   [[nodiscard]] static std::string LevelCaption(int levelNumber);
   [[nodiscard]] static std::string ResultCaption(bool isWin, bool isLose);

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/levels/controller/bomb_game_manager.h"
 
 namespace game {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MapScreenTest, ShowNamesTheNextStoredLevelAndHowTheLastOneEnded) {
   for (const Case& c : {Case{false, false, 0, "LEVEL 1", ""}, Case{true, false, 4, "LEVEL 5", "Level complete!"},
                         Case{false, true, 4, "LEVEL 5", "Try again!"}}) {
     SCOPED_TRACE(c.level + std::string(" ") + c.result);
-    prefs->SetInt(MapScreen::kProgressKey, c.progress);
+    prefs->SetInt(BombGameManager::kPlayerOverallProgressKey, c.progress);
     Show(c.isWin, c.isLose);
     EXPECT_TRUE(map->IsMapShown());
     EXPECT_EQ(map->m_levelText->text, c.level);

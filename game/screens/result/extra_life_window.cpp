@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <memory>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -38,7 +38,6 @@ void ExtraLifeWindow::BindButtons() {
 void ExtraLifeWindow::OnDestroy() {
   if (engine::Button* button = m_ReviveAdButton.get()) button->onClick.RemoveOwner(this);
   if (engine::Button* button = m_ReviveNoThanksButton.get()) button->onClick.RemoveOwner(this);
-  m_life.reset();
 }
 
 void ExtraLifeWindow::ShowRevive(float timerSeconds, float bonusSeconds, float noThanksDelay,
@@ -119,7 +118,8 @@ void ExtraLifeWindow::Use() {
   }
   m_videoPending = true;
   const unsigned offer = m_offer;
-  std::weak_ptr<char> life = m_life;
+  // Video callbacks that outlive the window do nothing.
+  const std::weak_ptr<char> life = Life().Watch();
   OmbrixAdsManagerProxy::TryShowRewardedVideo(
       [this, life, offer] {
         if (!life.expired()) OnVideoEnded(offer, kLateRewardSeconds);

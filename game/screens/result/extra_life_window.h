@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/levels/controller/i_revive_offer.h"
@@ -110,8 +108,6 @@ class ExtraLifeWindow : public engine::Component, public IReviveOffer {
   /// Real seconds the countdown still waits after a video closed without a reward.
   float m_lateRewardWait = 0.0F;
   bool m_refused = false;
-  /// Video callbacks that outlive the window do nothing.
-  std::shared_ptr<char> m_life = std::make_shared<char>(0);
 };
 
 }  // namespace game

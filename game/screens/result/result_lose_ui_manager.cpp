@@ -20,8 +20,7 @@ DEFUSE_COMPONENT_TYPE(ResultLoseUIManager)
 void ResultLoseUIManager::Inject(engine::Container& container) {
   m_container = &container;
   m_user = container.TryResolve<User>();
-  m_saveUserCommandFactory = container.TryResolve<SaveUserCommand::Factory>();
-  if (m_saveUserCommandFactory) m_saveUser = m_saveUserCommandFactory->Create();
+  if (auto* factory = container.TryResolve<SaveUserCommand::Factory>()) m_saveUser = factory->Create();
 }
 
 void ResultLoseUIManager::Show(int levelProgression) {
@@ -29,7 +28,6 @@ void ResultLoseUIManager::Show(int levelProgression) {
   object().SetActive(true);
   if (engine::Button* replay = m_ToReplayButton.get()) {
     replay->object().SetActive(true);
-    replay->onClick.RemoveOwner(this);
     replay->onClick.AddUnique(this, [this] {
       SendLevelFailed();
       OnToReplayButtonClickedEvent.Invoke();
@@ -41,7 +39,6 @@ void ResultLoseUIManager::Show(int levelProgression) {
   }
   if (engine::Button* menu = m_ToMenuButton.get()) {
     menu->object().SetActive(true);
-    menu->onClick.RemoveOwner(this);
     menu->onClick.AddUnique(this, [this] {
       SendLevelFailed();
       OnToMenuButtonClickedEvent.Invoke();

@@ -87,7 +87,6 @@ class ResultLoseUIManager : public engine::Component {
   int m_levelProgression = 0;
   User* m_user = nullptr;
   engine::Container* m_container = nullptr;
-  SaveUserCommand::Factory* m_saveUserCommandFactory = nullptr;
   std::shared_ptr<SaveUserCommand> m_saveUser;
 };
 

@@ -18,13 +18,13 @@ ResultUIScreen::ResultUIScreen() = default;
 ResultUIScreen::~ResultUIScreen() = default;
 
 void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
-                           bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts) {
+                           bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& /*bombsGifts*/) {
+  // The bombs' gifts are for the post-level gift window of the reward chain, which does not
+  // exist yet.
   m_completedLevel = completedLevel;
-  m_softMoneyProfit = softMoneyProfit;
   m_softMoneyMultiplier = softMoneyMultiplier;
   m_isSuperMultiplier = isSuperMultiplier;
   m_canShowFortuneWheel = canShowFortuneWheel;
-  m_bombsGifts = bombsGifts;
   if (AdManager::Instance) AdManager::Instance->HideBanner();
   OnHideFirstItemFinished = nullptr;
   OnHideLastItemFinished = nullptr;
@@ -63,7 +63,7 @@ void ResultUIScreen::RunRewardChain() {
 void ResultUIScreen::ShowVictoryPanel() {
   ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get();
   if (!victory) return;
-  victory->Show(m_completedLevel, m_softMoneyProfit, m_softMoneyMultiplier, m_isSuperMultiplier, m_canShowFortuneWheel);
+  victory->Show(m_completedLevel, m_SoftMoneyProfit, m_softMoneyMultiplier, m_isSuperMultiplier, m_canShowFortuneWheel);
   // The multiplier is forwarded without unsubscribing: the level controller unsubscribes and
   // re-subscribes around the video itself.
   victory->OnMultiplierAdClickedEvent.AddUnique(this, [this] { OnMultiplierAdClickedEvent.Invoke(); });

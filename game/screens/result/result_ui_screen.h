@@ -92,11 +92,9 @@ class ResultUIScreen : public engine::Component, public ILevelResult {
   bool m_IsVictory = false;
   double m_SoftMoneyProfit = 0.0;
   int m_completedLevel = 0;
-  double m_softMoneyProfit = 0.0;
   int m_softMoneyMultiplier = 1;
   bool m_isSuperMultiplier = false;
   bool m_canShowFortuneWheel = false;
-  std::vector<int> m_bombsGifts;
   Action OnHideFirstItemFinished;
   Action OnHideLastItemFinished;
 };

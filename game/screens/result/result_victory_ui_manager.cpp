@@ -27,10 +27,7 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 // Buttons are bound by owner, so rebinding replaces the panel's handler instead of adding one.
 void Bind(const engine::Ref<engine::Button>& button, const void* owner, std::function<void()> action) {
-  if (engine::Button* b = button.get()) {
-    b->onClick.RemoveOwner(owner);
-    b->onClick.AddUnique(owner, std::move(action));
-  }
+  if (engine::Button* b = button.get()) b->onClick.AddUnique(owner, std::move(action));
 }
 
 void Unbind(const engine::Ref<engine::Button>& button, const void* owner) {
