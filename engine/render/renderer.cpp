@@ -566,13 +566,13 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
   }
   const float toTarget = static_cast<float>(targetWidth) / static_cast<float>(width);
 
-  // One camera's pass into the bound framebuffer; `toTarget` scales window pixels to it.
-  const auto drawCamera = [&](Camera* camera, float toTarget) {
+  // One camera's pass into the bound framebuffer; `pixelScale` scales window pixels to it.
+  const auto drawCamera = [&](Camera* camera, float pixelScale) {
     const Rect px = camera->pixelRect();
-    const int vx = static_cast<int>(std::lround(px.x * toTarget));
-    const int vy = static_cast<int>(std::lround(px.y * toTarget));
-    const int vw = static_cast<int>(std::lround(px.width * toTarget));
-    const int vh = static_cast<int>(std::lround(px.height * toTarget));
+    const int vx = static_cast<int>(std::lround(px.x * pixelScale));
+    const int vy = static_cast<int>(std::lround(px.y * pixelScale));
+    const int vw = static_cast<int>(std::lround(px.width * pixelScale));
+    const int vh = static_cast<int>(std::lround(px.height * pixelScale));
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
     if (camera->clearFlags != CameraClearFlags::Nothing) {

@@ -119,8 +119,7 @@ Json State(engine::Application& app) {
     state["views"] = views;
   }
   if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
-  const Json screens = ResultScreensState(app.world());
-  for (const auto& [key, value] : screens.items()) state[key] = value;
+  state.update(ResultScreensState(app.world()));
   return state;
 }
 

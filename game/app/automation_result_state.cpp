@@ -1,5 +1,8 @@
 #include "game/app/automation_result_state.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

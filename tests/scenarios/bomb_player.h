@@ -229,11 +229,16 @@ class BombPlayer : public scenarios::GameSession {
     return Level()["levelIndex"].get<int>();
   }
 
+  /// Closes the instructions and makes the first press, on the table: the clock starts.
+  void StartClock() {
+    CloseInstructions();
+    Send({{"cmd", "tap"}, {"at", {540, 1700}}});
+    ASSERT_EQ(Level()["gameState"], "Play");
+  }
+
   /// Starts the clock and lets it run out: the revive offer opens.
   void RunOutOfTime() {
-    CloseInstructions();
-    Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // the first press, on the table
-    ASSERT_EQ(Level()["gameState"], "Play");
+    ASSERT_NO_FATAL_FAILURE(StartClock());
     Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() + 0.5}});
     ASSERT_EQ(Level()["gameState"], "ExtraEventTimeOut");
     ASSERT_TRUE(State()["revive"].is_object()) << "the revive window opens";

@@ -17,7 +17,7 @@ TEST_F(FirstLevelsScenario, TheFirstFifteenLevelsArePlayedByReadingTheCards) {
   for (int level = 0; level < 15; ++level) {
     ASSERT_EQ(Level()["levelIndex"].get<int>(), level);
     EXPECT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
-    EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}})["value"], level + 1);
+    EXPECT_EQ(Progress(), level + 1);
   }
 
   // Each stage of the level flow reached the analytics queue on disk.
@@ -48,11 +48,7 @@ TEST_F(FirstLevelsScenario, AWrongWireCostsThePenalty) {
 TEST_F(FirstLevelsScenario, ARunOutClockOffersTheReviveAndAWatchedVideoPlaysOn) {
   Launch();
   PlayLevel();  // level 2's bombs have a countdown
-  CloseInstructions();
-  Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // the first press, on the table
-  ASSERT_EQ(Level()["gameState"], "Play");
-  Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() + 0.5}});
-  EXPECT_EQ(Level()["gameState"], "ExtraEventTimeOut");
+  ASSERT_NO_FATAL_FAILURE(RunOutOfTime());
   const Json button = Send({{"cmd", "find"}, {"name", "ReviveButton"}});
   ASSERT_EQ(button["count"], 1);
   Send({{"cmd", "tap"}, {"object", button["objects"][0]["path"]}});
@@ -69,8 +65,7 @@ TEST_F(FirstLevelsScenario, ARunOutClockOffersTheReviveAndAWatchedVideoPlaysOn) 
 TEST_F(FirstLevelsScenario, AGameStartedAgainResumesAtTheLevelReached) {
   Launch();
   PlayLevel();
-  CloseInstructions();
-  Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // in the middle of level 2
+  ASSERT_NO_FATAL_FAILURE(StartClock());  // in the middle of level 2
   ASSERT_EQ(Level()["levelIndex"], 1);
   app.reset();  // the player quits
 

@@ -104,9 +104,7 @@ TEST_F(LevelLoopScenario, AGameStoppedOnTheVictoryPanelKeepsTheLevelAndItsCoins)
 TEST_F(LevelLoopScenario, AGameStoppedInTheMiddleOfALevelResumesThereWithTheSameCoins) {
   Launch();
   EXPECT_EQ(PlayLevel(), 1);
-  CloseInstructions();
-  Send({{"cmd", "tap"}, {"at", {540, 1700}}});  // in the middle of level 2
-  ASSERT_EQ(Level()["gameState"], "Play");
+  ASSERT_NO_FATAL_FAILURE(StartClock());  // in the middle of level 2
   app.reset();
 
   Launch();
