@@ -74,15 +74,15 @@ void ModuleClass::Start() {
 
 void ModuleClass::Update() {
   if (moduleActive) {
-    if (IsPlaying() && host()->inGameInstructions()) {
+    if (!IsPlaying()) {
+      DeactivateModule();
+    } else if (host()->inGameInstructions()) {
       // The reopened instruction panel covers the bomb: no press that starts under it may
       // become a tap, including the touch that closes it.
       clickStarted = false;
       touchstarted = false;
-    } else if (IsPlaying()) {
-      TapVerification();
     } else {
-      DeactivateModule();
+      TapVerification();
     }
     return;
   }
@@ -154,13 +154,17 @@ void ModuleClass::TapVerification() {
   }
 }
 
-void ModuleClass::Tap(engine::Vec3 screenPosition) {
+std::optional<engine::RaycastHit> ModuleClass::RaycastFromScreen(engine::Vec3 screenPosition, float maxDistance,
+                                                                 engine::LayerMask mask) const {
   engine::World& w = world();
   engine::Camera* camera = engine::Camera::main(w);
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(w);
-  if (!camera || !physics) return;
-  const auto hit =
-      physics->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kInfinity, kTapRaycastMask);
+  if (!camera || !physics) return std::nullopt;
+  return physics->Raycast(camera->ScreenPointToRay(screenPosition), maxDistance, mask);
+}
+
+void ModuleClass::Tap(engine::Vec3 screenPosition) {
+  const auto hit = RaycastFromScreen(screenPosition);
   if (!hit || !hit->object) return;
   // Every entry naming the hit object counts: a part listed twice is worked twice.
   for (size_t i = 0; i < interactableObjects.size(); ++i) {

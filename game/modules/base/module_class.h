@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@
 #include "game/modules/base/module_looks.h"
 #include "game/modules/base/module_type.h"
 #include "game/modules/base/tool.h"
+
+namespace engine {
+struct RaycastHit;
+}  // namespace engine
 
 namespace game {
 
@@ -199,6 +205,12 @@ class ModuleClass : public engine::Component {
   void RaiseCompletedState(bool isCompleted);
   /// True when a host is present and its level is in Play.
   [[nodiscard]] bool IsPlaying() const;
+  /// What a ray from the main camera through a screen point meets first; nothing when the
+  /// world has no main camera or no physics. Taps and the modules' own pointer handling
+  /// share it so that they all see the same thing under the pointer.
+  [[nodiscard]] std::optional<engine::RaycastHit> RaycastFromScreen(
+      engine::Vec3 screenPosition, float maxDistance = std::numeric_limits<float>::infinity(),
+      engine::LayerMask mask = kTapRaycastMask) const;
 
  private:
   IModuleHost* m_host = nullptr;

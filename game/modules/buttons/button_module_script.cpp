@@ -6,7 +6,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/audio/audio_source.h"
-#include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -30,16 +29,6 @@ void SetVisible(const engine::Ref<engine::Object>& ref, bool visible) {
   if (engine::Object* o = ref.get()) o->SetActive(visible);
 }
 
-// True when a ray from the main camera through `screen` first meets `target`.
-bool RayHits(engine::World& world, engine::Vec2 screen, const engine::Object& target) {
-  engine::Camera* camera = engine::Camera::main(world);
-  engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world);
-  if (!camera || !physics) return false;
-  const auto hit = physics->Raycast(camera->ScreenPointToRay(engine::Vec3(screen, 0.0F)),
-                                    engine::PhysicsWorld::kInfinity, ModuleClass::kTapRaycastMask);
-  return hit && hit->object == &target;
-}
-
 }  // namespace
 
 void ButtonModuleScript::Inject(engine::Container& container) {
@@ -52,8 +41,7 @@ void ButtonModuleScript::Awake() {
 
   const std::vector<engine::Object*> looks = GetPartStates();
   partState.assign(looks.begin(), looks.end());
-  numberOfTapsNeeded = static_cast<int>(partState.size());
-  for (size_t i = 0; i < partState.size(); ++i) ShowLook(static_cast<int>(i), i == 0);
+  ShowAllPressesNeeded();
 
   if (!materialsToChangeColor.empty()) {
     if (engine::MeshRenderer* cap = materialsToChangeColor[0].get()) imageColor = cap->material.color;
@@ -115,7 +103,7 @@ void ButtonModuleScript::HoldVerification() {
   bool abandoned = false;
   if (input.touchCount() == 0) {
     const engine::Vec2 pointer = input.mousePosition();
-    if (input.GetMouseButtonDown(0) && !m_pressStarted && RayHits(w, pointer, object())) {
+    if (input.GetMouseButtonDown(0) && !m_pressStarted && PressIsOnButton(pointer)) {
       clickStartTime = now;
       clickStartPosition = engine::Vec3(pointer, 0.0F);
       clickStarted = true;
@@ -134,7 +122,7 @@ void ButtonModuleScript::HoldVerification() {
     }
   } else {
     const engine::Touch& touch = input.GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began && !m_pressStarted && RayHits(w, touch.position, object())) {
+    if (touch.phase == engine::TouchPhase::Began && !m_pressStarted && PressIsOnButton(touch.position)) {
       startTouchTime = now;
       touchStartPosition = engine::Vec3(touch.position, 0.0F);
       touchstarted = true;
@@ -307,11 +295,10 @@ void ButtonModuleScript::ResetModule() {
   ModuleClass::ResetModule();
   AbandonHold();
   // Back to the state the button was created in: all presses needed, first look shown.
-  numberOfTapsNeeded = static_cast<int>(partState.size());
   holdedCorrectly = false;
   holdingTime = 0.0F;
   SetVisible(usedState, false);
-  for (size_t i = 0; i < partState.size(); ++i) ShowLook(static_cast<int>(i), i == 0);
+  ShowAllPressesNeeded();
   SetPressedCapColor(ReleasedCapColor());
   if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
 }
@@ -339,6 +326,11 @@ engine::Color ButtonModuleScript::ReleasedCapColor() const {
   return engine::Color{imageColor.r * 0.2F, imageColor.g * 0.2F, imageColor.b * 0.2F, 1.0F};
 }
 
+void ButtonModuleScript::ShowAllPressesNeeded() {
+  numberOfTapsNeeded = static_cast<int>(partState.size());
+  for (size_t i = 0; i < partState.size(); ++i) ShowLook(static_cast<int>(i), i == 0);
+}
+
 void ButtonModuleScript::ShowLook(int index, bool visible) {
   if (index < 0 || index >= static_cast<int>(partState.size())) return;
   SetVisible(partState[static_cast<size_t>(index)], visible);
@@ -351,6 +343,11 @@ void ButtonModuleScript::SetHoldingTimeText(const std::string& text) {
 std::string ButtonModuleScript::HoldingTimeText() const {
   if (ready && m_pressStarted) return "OK";
   return fmt::format("{:.1f}", holdingTime);
+}
+
+bool ButtonModuleScript::PressIsOnButton(engine::Vec2 pointer) const {
+  const auto hit = RaycastFromScreen(engine::Vec3(pointer, 0.0F));
+  return hit && hit->object == &object();
 }
 
 bool ButtonModuleScript::SoundOn() const {

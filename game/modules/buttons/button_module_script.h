@@ -125,10 +125,14 @@ class ButtonModuleScript : public ModuleClass {
   void SetPressedCapColor(engine::Color color);
   [[nodiscard]] engine::Color ReleasedCapColor() const;
   void ShowLook(int index, bool visible);
+  /// Every press needed again and only the first look shown, as when the button is created.
+  void ShowAllPressesNeeded();
   void SetHoldingTimeText(const std::string& text);
   /// Ends a hold in progress without judging it (the module was stopped or disabled).
   void AbandonHold();
   [[nodiscard]] bool SoundOn() const;
+  /// True when the first thing under the pointer is this button.
+  [[nodiscard]] bool PressIsOnButton(engine::Vec2 pointer) const;
   engine::Routine FlashCompletionEffect();
 
   User* m_user = nullptr;

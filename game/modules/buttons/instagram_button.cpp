@@ -31,7 +31,6 @@ void InstagramButton::Awake() {
 void InstagramButton::OnDestroy() {
   // A bomb removed while the panel is open must not leave the input held.
   ReleaseInput();
-  m_panelOpen = false;
 }
 
 UIManager* InstagramButton::Manager() {
@@ -74,21 +73,20 @@ void InstagramButton::Interact(engine::Object& hit) {
   const int viewCount = ViewCount() + 1;
   if (m_prefs) m_prefs->SetInt(kViewCountKey, viewCount);
   HoldModule(true);
-  m_holdsInput = true;
   SendPanelEvent("offer_instagram_follow_show", viewCount);
 }
 
 void InstagramButton::CloseInstagramPanel(bool isFollow) {
   if (!m_panelOpen) return;  // one answer per opening
-  m_panelOpen = false;
   SendPanelEvent(isFollow ? "offer_instagram_follow_done" : "offer_instagram_follow_skip", ViewCount());
   ReleaseInput();
   CompletedModule();
 }
 
 void InstagramButton::ReleaseInput() {
-  if (!m_holdsInput) return;
-  m_holdsInput = false;
+  // The input is held exactly while the panel is open.
+  if (!m_panelOpen) return;
+  m_panelOpen = false;
   HoldModule(false);
 }
 

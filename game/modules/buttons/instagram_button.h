@@ -54,13 +54,14 @@ class InstagramButton : public ModuleClass {
   [[nodiscard]] UIManager* Manager();
   [[nodiscard]] int ViewCount() const;
   void SendPanelEvent(const char* eventName, int viewCount) const;
+  /// Marks the panel closed and gives the input back, when it was open.
   void ReleaseInput();
 
   engine::Container* m_container = nullptr;
   UIManager* m_uiManager = nullptr;
   engine::PlayerPrefs* m_prefs = nullptr;
+  /// The panel is open, and so this button holds the input.
   bool m_panelOpen = false;
-  bool m_holdsInput = false;
 };
 
 }  // namespace game

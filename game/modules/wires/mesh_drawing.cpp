@@ -52,7 +52,6 @@ engine::Object* MeshDrawing::SpawnMesh(engine::Vec3 position) {
 
   if (!_lastMesh) {
     // The first segment of a chain hangs from a pivot at its own end and starts upright.
-    _lastMesh = clone;
     engine::Object* pivot = CreateParentForMesh(*clone);
     clone->SetParent(pivot, true);
     pivot->transform().SetLocalRotation(engine::Quat(1.0F, 0.0F, 0.0F, 0.0F));
@@ -103,7 +102,6 @@ void MeshDrawing::ResetLocalZPosition(engine::Object& node) const {
 
 void MeshDrawing::SetStartState(engine::Object& point, engine::Vec3 clickPosition) {
   engine::Object* first = SpawnMesh(clickPosition);
-  _lastMesh = first;
   first->transform().SetPosition(point.transform().position());
   first->transform().SetRotation(point.transform().rotation());
 }

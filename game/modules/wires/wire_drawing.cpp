@@ -239,7 +239,7 @@ void WireDrawing::CleanMeshDrawing() {
 
 // ---- the end of the level ------------------------------------------------------------------------------
 
-void WireDrawing::DropCloseUp() {
+void WireDrawing::ResetFocus() {
   ResetPosition(_applyFocusTime);
   ResetBombCameraView(_applyFocusTime);
   _isSelected = false;
@@ -256,10 +256,10 @@ void WireDrawing::AbandonCloseUp() {
     // is left to finish.
     StopAllRoutines();
     _focusIsChangingNow = false;
-    DropCloseUp();
+    ResetFocus();
     return;
   }
-  if (_isSelected) DropCloseUp();
+  if (_isSelected) ResetFocus();
 }
 
 void WireDrawing::TimeOver() {
@@ -270,10 +270,6 @@ void WireDrawing::TimeOver() {
 void WireDrawing::GameOver() {
   ModuleClass::GameOver();
   AbandonCloseUp();
-}
-
-void WireDrawing::ResetFocus() {
-  DropCloseUp();
 }
 
 DEFUSE_COMPONENT_TYPE(WireDrawing)

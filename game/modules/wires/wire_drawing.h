@@ -110,7 +110,6 @@ class WireDrawing : public ModuleClass {
  private:
   engine::Routine FocusTransition(FocusSettings settings, bool entering, bool completing);
   void StartFocusTransition(const FocusSettings& settings, bool entering, bool completing);
-  void DropCloseUp();
   /// The level ended under the module: a held drag is let go and the close-up dropped.
   void AbandonCloseUp();
   /// A press beside the bomb: nothing of the "Bomb" layer under the pointer.

@@ -84,16 +84,8 @@ class WiresTestWorld {
   }
 
   void Tap(engine::Vec2 at, bool touch) {
-    if (touch) {
-      world.input().QueueTouch(0, engine::TouchPhase::Began, at);
-      world.TickFrames(1);
-      world.input().QueueTouch(0, engine::TouchPhase::Ended, at);
-    } else {
-      world.input().QueueMouseButton(0, true, at);
-      world.TickFrames(1);
-      world.input().QueueMouseButton(0, false, at);
-    }
-    world.TickFrames(1);
+    Press(at, touch);
+    Release(at, touch);
   }
   void Press(engine::Vec2 at, bool touch) {
     if (touch) {
