@@ -11,7 +11,8 @@
 #include "engine/core/serialize.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
-#include "game/app/game_app.h"
+#include "game/root/game_app.h"
+#include "bench/bench_once.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void BM_LevelFiveFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond)->MinTime(bench::Pick(3.0, 0.001))->UseRealTime();
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "bench/bench_once.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ BENCHMARK(BM_RenderBombScene)
     ->Args({1, 100})
     ->Args({0, 50})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(300);
+    ->Iterations(bench::Pick(300, 5));
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "game/app/startup/loading_controller.h"
 #include "game/app/startup/startup_test_world.h"
+#include "bench/bench_once.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void BM_StartupToLoadComplete(benchmark::State& state) {
     if (!complete) state.SkipWithError("loading never completed");
   }
 }
-BENCHMARK(BM_StartupToLoadComplete)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLoadComplete)->UseManualTime()->Iterations(1)->Repetitions(bench::Pick(3, 1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "bench/bench_once.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(firstFrameMs / 1000.0);
   }
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Pick(10, 1));
 
 }  // namespace
 

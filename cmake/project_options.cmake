@@ -1,6 +1,24 @@
-# Warnings and sanitizers for the project's own targets (third-party headers are SYSTEM).
+# Warnings, sanitizers, debug information, the precompiled headers and the library kind of
+# the project's own targets (third-party headers are SYSTEM).
+#
+# Build-size decisions (measured figures in docs/engine.md, "Build cost"):
+# - The engine and game libraries are shared libraries. Every test and benchmark program
+#   links the same few libraries instead of carrying its own copy of their code and debug
+#   information, and a library is always loaded whole, so a component that registers itself
+#   by name is there in every program that links its library — no registration can be lost
+#   to the static linker's pruning, and no list of libraries to link "whole" is kept.
+# - Debug information is split into .dwo files beside the objects (-gsplit-dwarf): the
+#   linker never copies it, so linking is quick and it exists once on disk.
+# - One precompiled header per build (and one for the tests, with GoogleTest), reused by
+#   every target instead of being compiled once per target.
+option(DEFUSE_SHARED "Build the engine and game libraries as shared libraries" ON)
+set(BUILD_SHARED_LIBS ${DEFUSE_SHARED})
+
 add_library(defuse_options INTERFACE)
 target_compile_options(defuse_options INTERFACE -Wall -Wextra -Werror)
+# Every object is position independent (the shared libraries need it), executables too, so
+# that all of them can reuse one precompiled header.
+target_compile_options(defuse_options INTERFACE -fPIC)
 # GCC 12 at -O2 reports std::string copies inlined from libstdc++ as out-of-bounds accesses
 # (GCC bugs 105329, 105651 and relatives): these warnings fire on correct code only.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -8,16 +26,48 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
                                                   -Wno-restrict)
 endif()
 target_compile_definitions(defuse_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+# fmt's shared-library define reaches every target, so that the one precompiled header
+# (which holds fmt) matches every translation unit that reuses it.
+target_link_libraries(defuse_options INTERFACE fmt::fmt)
+# Line tables and function names (-g1) are what backtraces, sanitizer reports, crash
+# reports and profiles need, at about two thirds of the compile time of full debug
+# information; -DDEFUSE_DEBUG_INFO=full gives local variables and types for a debugger.
+set(DEFUSE_DEBUG_INFO "lines" CACHE STRING "Debug information in builds that have it: lines or full")
+set_property(CACHE DEFUSE_DEBUG_INFO PROPERTY STRINGS lines full)
+if(CMAKE_BUILD_TYPE MATCHES "Deb")
+  target_compile_options(defuse_options INTERFACE -gsplit-dwarf)
+  if(DEFUSE_DEBUG_INFO STREQUAL "lines")
+    target_compile_options(defuse_options INTERFACE -g1)
+  endif()
+endif()
+if(DEFUSE_SHARED)
+  # Calls inside a library stay direct; every linked library is loaded (registrations).
+  target_compile_options(defuse_options INTERFACE -fno-semantic-interposition)
+  target_link_options(defuse_options INTERFACE -Wl,--no-as-needed)
+endif()
 if(DEFUSE_SANITIZE)
   target_compile_options(defuse_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(defuse_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Heavy, stable headers shared by most translation units.
+# The precompiled headers: heavy, stable headers shared by most translation units, compiled
+# once per build by the two holder targets and reused by every other target.
+set(DEFUSE_PCH_HEADERS
+  <algorithm> <chrono> <deque> <functional> <map> <memory> <mutex> <optional> <string> <string_view> <typeindex>
+  <unordered_map> <vector> <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/core.h>)
+file(WRITE ${CMAKE_BINARY_DIR}/defuse_pch.cpp "// Holds the precompiled header.\n")
+add_library(defuse_pch_holder STATIC ${CMAKE_BINARY_DIR}/defuse_pch.cpp)
+target_link_libraries(defuse_pch_holder PRIVATE defuse_options nlohmann_json::nlohmann_json glm::glm)
+target_precompile_headers(defuse_pch_holder PRIVATE ${DEFUSE_PCH_HEADERS})
+if(DEFUSE_TESTS)
+  add_library(defuse_test_pch_holder STATIC ${CMAKE_BINARY_DIR}/defuse_pch.cpp)
+  target_link_libraries(defuse_test_pch_holder PRIVATE defuse_options nlohmann_json::nlohmann_json glm::glm
+                                                       GTest::gmock GTest::gtest)
+  target_precompile_headers(defuse_test_pch_holder PRIVATE ${DEFUSE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 function(defuse_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <algorithm> <functional> <memory> <string> <string_view> <vector> <unordered_map>
-    <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/core.h>)
+  target_precompile_headers(${target} REUSE_FROM defuse_pch_holder)
 endfunction()
 
 # Adds a unit-test executable for one library:
@@ -32,7 +82,7 @@ function(defuse_add_tests name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options GTest::gmock GTest::gtest_main)
-  defuse_pch(${name})
+  target_precompile_headers(${name} REUSE_FROM defuse_test_pch_holder)
   set(label unit)
   if(ARG_GL)
     set(label gl)
@@ -40,28 +90,11 @@ function(defuse_add_tests name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS ${label})
 endfunction()
 
-# Links libraries that hold self-registering components in full, so that every
-# component registration runs even when nothing else references its object file. The
-# archives are passed whole ahead of the normal link line; the normal references later on
-# pull nothing more from them, so a library may also be linked normally elsewhere.
-function(defuse_link_whole target)
-  if(NOT TARGET ${target})
-    return()  # a test or benchmark left out of this build
-  endif()
-  foreach(lib ${ARGN})
-    if(NOT TARGET ${lib})
-      continue()  # left out of this build (DEFUSE_GAME_FOLDERS / DEFUSE_ENGINE_FOLDERS)
-    endif()
-    target_link_libraries(${target} PRIVATE ${lib})
-    # One SHELL: group per library: link options are de-duplicated, groups are not split.
-    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
-    add_dependencies(${target} ${lib})
-  endforeach()
-endfunction()
-
-# Adds a Google Benchmark program: defuse_add_bench(name SOURCES ... LIBS ...)
+# Adds a Google Benchmark program: defuse_add_bench(name SOURCES ... LIBS ... [DISPLAY]).
+# Every benchmark also runs once, briefly, as a test (label "bench"; "gl" too when it needs
+# a display), so that none can rot unnoticed.
 function(defuse_add_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   if(NOT DEFUSE_BENCH)
     return()
   endif()
@@ -73,21 +106,54 @@ function(defuse_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} defuse_options benchmark::benchmark)
   defuse_pch(${name})
+  if(DEFUSE_TESTS)
+    set(labels bench)
+    if(ARG_DISPLAY)
+      list(APPEND labels gl)
+    endif()
+    add_test(NAME ${name}.once COMMAND ${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
+    # A benchmark that reports an error, a scene that cannot load or an unknown component fails.
+    set_tests_properties(${name}.once PROPERTIES LABELS "${labels}" TIMEOUT 300
+                         ENVIRONMENT "SDL_AUDIODRIVER=dummy;DEFUSE_BENCH_ONCE=1"
+                         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED|unknown component|failed to load")
+  endif()
 endfunction()
 
-# Every game library that registers components, linked whole (see defuse_link_whole), for
-# the programs that load any game content: the game, the content tool, scenario tests.
-# Libraries left out of this build (DEFUSE_GAME_FOLDERS) are skipped.
-set(DEFUSE_GAME_COMPONENT_LIBS
-  game_profile game_startup game_modules game_ui game_remote game_level_config game_analytics game_ads
-  game_module_base game_level_bomb game_level_input game_level_controller game_module_wires game_module_buttons
-  game_instructions game_hud game_rewards game_results game_map_screen)
-function(defuse_link_game target)
-  set(present)
-  foreach(lib ${DEFUSE_GAME_COMPONENT_LIBS})
-    if(TARGET ${lib})
-      list(APPEND present ${lib})
+# The libraries (shared or static) that the folders under `dir` declare, in declaration
+# order: the programs that load game content link every one of them.
+function(defuse_libraries_under dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(SHARED|STATIC)_LIBRARY$")
+      list(APPEND found ${t})
     endif()
   endforeach()
-  defuse_link_whole(${target} ${present})
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    defuse_libraries_under(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links libraries into `target`, skipping what this build leaves out: the target itself
+# (tests or benchmarks turned off) and libraries of folders not built (DEFUSE_GAME_FOLDERS,
+# DEFUSE_ENGINE_FOLDERS).
+function(defuse_link target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+endfunction()
+
+# Links the whole game (the composition root, which links every game library) into a
+# program or test that loads game content.
+function(defuse_link_game target)
+  defuse_link(${target} game_root)
 endfunction()

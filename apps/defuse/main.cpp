@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/application.h"
-#include "game/app/game_app.h"
+#include "game/root/game_app.h"
 
 int main(int argc, char** argv) {
   engine::ApplicationOptions options;

@@ -13,7 +13,7 @@
 #include "engine/core/serialize.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
-#include "game/app/game_app.h"
+#include "game/root/game_app.h"
 
 namespace scenarios {
 

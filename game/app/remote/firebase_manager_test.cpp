@@ -6,36 +6,15 @@
 #include <map>
 
 #include "engine/testing/log_capture.h"
-#include "game/app/remote/remote_config_adapter.h"
+#include "game/app/remote/fake_remote_config_service.h"
 #include "game/app/remote/remote_test_world.h"
-#include "game/levels/config/config.h"
-#include "game/levels/config/levels_config.h"
-#include "game/levels/config/levels_timers_config.h"
 
 namespace game {
 namespace {
 
 using testing::SampleConfig;
 
-/// A back-end that answers at once with the values the test set.
-class FakeService : public IRemoteConfigService {
- public:
-  void CheckDependencies(std::function<void(int)> done) override { done(status); }
-  void Fetch(std::function<void(bool)> done) override {
-    ++fetches;
-    done(fetchOk);
-  }
-  void Activate() override { active = values; }
-  [[nodiscard]] std::string GetValue(const std::string& key) const override {
-    const auto it = active.find(key);
-    return it == active.end() ? std::string() : it->second;
-  }
-  int status = kAvailable;
-  bool fetchOk = true;
-  int fetches = 0;
-  std::map<std::string, std::string> values;
-  std::map<std::string, std::string> active;
-};
+using FakeService = testing::FakeRemoteConfigService;
 
 std::map<std::string, std::string> GoodValues() {
   return {{"t_flag", "True"},       {"t_count", "8"},        {"t_rate", "2.5"},
@@ -183,47 +162,6 @@ TEST_F(FirebaseManagerTest, WithFetchingOffNothingIsFetchedOrMapped) {
   EXPECT_EQ(config.count, 3);
   EXPECT_TRUE(w.analytics.events.empty());
   EXPECT_FALSE(w.prefs->HasKey(FirebaseManager::kDefaultsKey));
-}
-
-TEST_F(FirebaseManagerTest, LevelConfigurationValuesThatMeanNothingUsableFallBack) {
-  LevelsConfig levels;
-  levels.levels = {{1, {3, 4}}};
-  LevelsTimersConfig timers;
-  timers.levelsTimers = {{1, 40.0F}};
-  Config general;
-  ASSERT_TRUE(RemoteConfigAdapter::Register(w.configs, "config/levels_config", levels));
-  ASSERT_TRUE(RemoteConfigAdapter::Register(w.configs, "config/levels_timers_config", timers));
-  ASSERT_TRUE(RemoteConfigAdapter::Register(w.configs, "config/config", general));
-  EXPECT_FALSE(RemoteConfigAdapter::Register(w.configs, "config/config", general)) << "a listed path is ignored";
-
-  struct Case {
-    const char* key;
-    const char* text;
-  };
-  for (const Case& c :
-       {Case{"config_levels", "[]"}, Case{"config_levels", R"([{"level_number": 1, "sub_levels": []}])"},
-        Case{"config_sublevels_timers", R"([{"sublevel_number": 1, "timer": 0}])"},
-        Case{"config_sublevels_timers", "[]"}, Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"}}) {
-    SCOPED_TRACE(std::string(c.key) + " <- " + c.text);
-    service.values = {{c.key, c.text}};
-    FirebaseManager* m = w.StartManager();
-    m->UpdateConfigs(false);
-    EXPECT_EQ(levels.levels.size(), 1U);
-    EXPECT_EQ(levels.levels[0].sub_levels, (std::vector<int>{3, 4}));
-    ASSERT_EQ(timers.levelsTimers.size(), 1U);
-    EXPECT_FLOAT_EQ(timers.levelsTimers[0].timer, 40.0F);
-    EXPECT_FLOAT_EQ(general.m_bonusConfig.multiplier, 1.3F);
-    bool listed = false;
-    for (const auto& p : m->LastIssue().affectedParameters) {
-      if (p.parameterName == c.key) {
-        listed = true;
-        EXPECT_EQ(p.receivedValue, c.text);
-        EXPECT_FALSE(p.reason.empty());
-      }
-    }
-    EXPECT_TRUE(listed);
-    m->object().SetActive(false);
-  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/serialize.h"
-#include "game/levels/config/i_remote_config.h"
+#include "game/app/remote/i_remote_config.h"
 
 namespace game {
 

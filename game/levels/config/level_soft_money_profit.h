@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/config/i_remote_config.h"
+#include "game/app/remote/i_remote_config.h"
 
 namespace game {
 

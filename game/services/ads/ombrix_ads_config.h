@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levels/config/i_remote_config.h"
+#include "game/app/remote/i_remote_config.h"
 
 namespace game {
 

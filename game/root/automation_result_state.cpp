@@ -1,4 +1,4 @@
-#include "game/app/automation_result_state.h"
+#include "game/root/automation_result_state.h"
 
 #include <algorithm>
 #include <string>

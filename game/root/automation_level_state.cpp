@@ -1,4 +1,4 @@
-#include "game/app/automation_level_state.h"
+#include "game/root/automation_level_state.h"
 
 #include "engine/core/object.h"
 #include "game/levels/controller/bomb_game_manager.h"

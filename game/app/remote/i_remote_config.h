@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levels/config/remote_text.h"
+#include "game/app/remote/remote_text.h"
 
 namespace game {
 

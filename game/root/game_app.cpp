@@ -1,4 +1,4 @@
-#include "game/app/game_app.h"
+#include "game/root/game_app.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -7,21 +7,16 @@
 #include "engine/di/container.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/runtime/application.h"
-#include "game/app/automation_commands.h"
+#include "game/root/automation_commands.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
 #include "game/app/remote/firebase_configs_manager.h"
-#include "game/app/remote/remote_config_adapter.h"
 #include "game/app/remote/remote_installer.h"
 #include "game/app/startup/startup_installer.h"
 #include "game/app/ui/ui_installer.h"
-#include "game/levels/config/config.h"
 #include "game/levels/config/level_config_installer.h"
-#include "game/levels/config/level_settings_config.h"
-#include "game/levels/config/level_soft_money_profit.h"
-#include "game/levels/config/levels_config.h"
-#include "game/levels/config/levels_timers_config.h"
+#include "game/levels/config/level_remote_configs.h"
 #include "game/services/ads/ads_installer.h"
 #include "game/services/ads/i_ads_analytics.h"
 #include "game/services/analytics/analytics_installer.h"
@@ -67,12 +62,7 @@ void InstallGame(engine::Application& app) {
   c.Install(levels);
   RemoteInstaller remote(app.world(), RemoteInstaller::LoadSettings(app.content()), app.dataDirectory());
   c.Install(remote);
-  auto& remoteConfigs = c.Resolve<FirebaseConfigsManager>();
-  RemoteConfigAdapter::Register(remoteConfigs, "config/levels_config", c.Resolve<LevelsConfig>());
-  RemoteConfigAdapter::Register(remoteConfigs, "config/levels_timers_config", c.Resolve<LevelsTimersConfig>());
-  RemoteConfigAdapter::Register(remoteConfigs, "config/level_settings_config", c.Resolve<LevelSettingsConfig>());
-  RemoteConfigAdapter::Register(remoteConfigs, "config/level_soft_money_profit", c.Resolve<LevelSoftMoneyProfit>());
-  RemoteConfigAdapter::Register(remoteConfigs, "config/config", c.Resolve<Config>());
+  LevelRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
   // Ads over the built-in test ad network; the ads controller takes the analytics above.
   AdsInstaller ads(app.world(), &app.content());
   c.Install(ads);

@@ -1,4 +1,4 @@
-#include "game/levels/config/remote_text.h"
+#include "game/app/remote/remote_text.h"
 
 #include <cctype>
 #include <charconv>

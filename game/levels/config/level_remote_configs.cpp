@@ -1,0 +1,58 @@
+#include "game/levels/config/level_remote_configs.h"
+
+#include "engine/di/container.h"
+#include "game/app/remote/firebase_configs_manager.h"
+#include "game/levels/config/config.h"
+#include "game/levels/config/level_settings_config.h"
+#include "game/levels/config/level_soft_money_profit.h"
+#include "game/levels/config/levels_config.h"
+#include "game/levels/config/levels_timers_config.h"
+
+namespace game {
+namespace {
+
+std::string NonEmptyList(const nlohmann::json& value) {
+  if (!value.is_array()) return "expected a list";
+  return value.empty() ? "the list is empty" : "";
+}
+
+std::string BonusMultiplierAtLeastOne(const nlohmann::json& value) {
+  const nlohmann::json& m = value.is_object() && value.contains("multiplier") ? value["multiplier"] : nlohmann::json();
+  if (!m.is_number()) return "the bonus has no multiplier";
+  // A multiplier below 1 would turn the bonus into a penalty.
+  return m.get<double>() >= 1.0 ? "" : "the bonus multiplier must be at least 1, found " + m.dump();
+}
+
+}  // namespace
+
+const RemoteConfigAdapter::Rules& LevelRemoteConfigs::Rules() {
+  static const RemoteConfigAdapter::Rules rules = {
+      {
+          {LevelsConfig::kLevelsKey, &NonEmptyList},
+          {LevelsTimersConfig::kTimersKey, &NonEmptyList},
+          {LevelSettingsConfig::kSettingsKey, &NonEmptyList},
+          {LevelSoftMoneyProfit::kSoftMoneyKey, &NonEmptyList},
+          {Config::kAdditionalTimeKey, &BonusMultiplierAtLeastOne},
+      },
+      {
+          {LevelSettingsConfig::kGeneratedCountKey, RemoteFieldKind::Int},
+          {LevelSettingsConfig::kRandomSeedKey, RemoteFieldKind::Int},
+          {Config::kUseAllSubLevelsKey, RemoteFieldKind::Bool},
+      },
+  };
+  return rules;
+}
+
+bool LevelRemoteConfigs::Register(FirebaseConfigsManager& manager, const std::string& path, IRemoteConfig& config) {
+  return RemoteConfigAdapter::Register(manager, path, config, Rules());
+}
+
+void LevelRemoteConfigs::RegisterAll(FirebaseConfigsManager& manager, engine::Container& container) {
+  Register(manager, "config/levels_config", container.Resolve<LevelsConfig>());
+  Register(manager, "config/levels_timers_config", container.Resolve<LevelsTimersConfig>());
+  Register(manager, "config/level_settings_config", container.Resolve<LevelSettingsConfig>());
+  Register(manager, "config/level_soft_money_profit", container.Resolve<LevelSoftMoneyProfit>());
+  Register(manager, "config/config", container.Resolve<Config>());
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The level configuration's part in remote configuration: which of its objects can be
+// replaced remotely, under which paths, and what their values must mean for play.
+
+#include <string>
+
+#include "game/app/remote/remote_config_adapter.h"
+
+namespace engine {
+class Container;
+}
+
+namespace game {
+
+class FirebaseConfigsManager;
+class IRemoteConfig;
+
+class LevelRemoteConfigs {
+ public:
+  /// Level, countdown, visual-setting and reward lists must not be empty, and the bonus-time
+  /// multiplier must be at least 1; the generated level count, the random seed and the
+  /// all-sub-levels switch are reported as numbers and a flag.
+  [[nodiscard]] static const RemoteConfigAdapter::Rules& Rules();
+
+  /// Lists one level configuration object under `path` with the level rules; false when the
+  /// path is already listed.
+  static bool Register(FirebaseConfigsManager& manager, const std::string& path, IRemoteConfig& config);
+
+  /// Lists every level configuration object bound in `container` (LevelConfigInstaller's)
+  /// under its content path.
+  static void RegisterAll(FirebaseConfigsManager& manager, engine::Container& container);
+};
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// The level configuration's remote values: a value that parses but means nothing usable for
+// play falls back to the previous one and is reported.
+#include "game/levels/config/level_remote_configs.h"
+
+#include <gtest/gtest.h>
+
+#include "game/app/remote/fake_remote_config_service.h"
+#include "game/app/remote/remote_test_world.h"
+#include "game/levels/config/config.h"
+#include "game/levels/config/levels_config.h"
+#include "game/levels/config/levels_timers_config.h"
+
+namespace game {
+namespace {
+
+class LevelRemoteConfigsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { w.BindService(service); }
+
+  testing::RemoteTestWorld w;
+  testing::FakeRemoteConfigService service;
+};
+
+TEST_F(LevelRemoteConfigsTest, LevelConfigurationValuesThatMeanNothingUsableFallBack) {
+  LevelsConfig levels;
+  levels.levels = {{1, {3, 4}}};
+  LevelsTimersConfig timers;
+  timers.levelsTimers = {{1, 40.0F}};
+  Config general;
+  ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/levels_config", levels));
+  ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/levels_timers_config", timers));
+  ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/config", general));
+  EXPECT_FALSE(LevelRemoteConfigs::Register(w.configs, "config/config", general)) << "a listed path is ignored";
+
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"config_levels", "[]"}, Case{"config_levels", R"([{"level_number": 1, "sub_levels": []}])"},
+        Case{"config_sublevels_timers", R"([{"sublevel_number": 1, "timer": 0}])"},
+        Case{"config_sublevels_timers", "[]"}, Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"}}) {
+    SCOPED_TRACE(std::string(c.key) + " <- " + c.text);
+    service.values = {{c.key, c.text}};
+    FirebaseManager* m = w.StartManager();
+    m->UpdateConfigs(false);
+    EXPECT_EQ(levels.levels.size(), 1U);
+    EXPECT_EQ(levels.levels[0].sub_levels, (std::vector<int>{3, 4}));
+    ASSERT_EQ(timers.levelsTimers.size(), 1U);
+    EXPECT_FLOAT_EQ(timers.levelsTimers[0].timer, 40.0F);
+    EXPECT_FLOAT_EQ(general.m_bonusConfig.multiplier, 1.3F);
+    bool listed = false;
+    for (const auto& p : m->LastIssue().affectedParameters) {
+      if (p.parameterName == c.key) {
+        listed = true;
+        EXPECT_EQ(p.receivedValue, c.text);
+        EXPECT_FALSE(p.reason.empty());
+      }
+    }
+    EXPECT_TRUE(listed);
+    m->object().SetActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace game
