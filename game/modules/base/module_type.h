@@ -36,6 +36,7 @@
   X(MovingKey, 2097152)          \
   X(InstagramButton, 4194304)    \
   X(Batteries, 8388608)          \
+  X(TestDial, 16777216)          \
   // a new kind goes on a line of its own above this one, with an unused single-bit value
 // clang-format on
 
