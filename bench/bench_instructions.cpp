@@ -9,6 +9,7 @@
 
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "engine/di/container.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,9 @@ struct PanelWorld {
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
+    // As in the game, the panel gathers the card variants beside the module prefabs.
+    container.BindSingle<engine::ContentLibrary>(library);
+    world.SetContainer(&container);
     panel = library.Instantiate("ui/instructions/instructions_panel", canvas)->GetComponent<game::InstructionsPanel>();
     const game::ModuleType kinds[] = {game::ModuleType::Wire, game::ModuleType::Switch, game::ModuleType::Clock,
                                       game::ModuleType::HoldButton, game::ModuleType::Button};
@@ -54,8 +58,11 @@ struct PanelWorld {
     for (size_t i = 0; i < modules.size(); ++i) panel->AddStepCard(modules[i], static_cast<int>(i));
   }
 
+  ~PanelWorld() { world.SetContainer(nullptr); }
+
   engine::World world;
   engine::ContentLibrary library{world, DEFUSE_CONTENT_DIR};
+  engine::Container container;
   game::InstructionsPanel* panel = nullptr;
   std::vector<game::ModuleClass*> modules;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
+#include "game/guidance/instructions/card_variant_files.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
@@ -190,6 +191,9 @@ class Pass {
 
     const std::vector<std::string> files = ListContentFiles(m_dir);
     m_summary.files = files.size();
+    for (const auto& f : files) {
+      if (IsCardVariantFile(f)) m_cardVariantFiles.push_back(f);
+    }
     // Module prefabs first, so that a kind is reported where it is declared rather than
     // where a bomb merely uses the prefab.
     std::vector<std::string> ordered;
@@ -234,7 +238,7 @@ class Pass {
     std::unordered_map<const Object*, std::string> pointers;
     MapNodes(*doc, "", *root, pointers);
 
-    if (file == ContentValidator::kStepCardFile) CollectLoadedVariants(*root);
+    if (file == ContentValidator::kStepCardFile || IsCardVariantFile(file)) CollectLoadedVariants(*root);
     if (file.starts_with("modules/") || file.starts_with("bombs/")) CollectKinds(file, *doc, *root, pointers);
     for (const auto& c : root->components()) {
       if (c->Type().name == kBombComponent) {
@@ -338,16 +342,27 @@ class Pass {
              "matched with a card variant");
       return;
     }
-    // The file as written counts even when it does not load (the library reports why);
-    // the loaded template adds variants that come from prefabs or from defaults.
+    // The files as written count even when they do not load (the library reports why); the
+    // loaded templates add variants that come from prefabs or from defaults. Besides the
+    // step card template, each kind's own variant may live beside its prefab.
     if (std::optional<Json> doc = ReadContentJson(m_dir / cardFile)) CollectWrittenVariants(*doc, m_variants);
+    for (const std::string& file : m_cardVariantFiles) {
+      if (std::optional<Json> doc = ReadContentJson(m_dir / file)) CollectWrittenVariants(*doc, m_variants);
+    }
     m_summary.cardVariants = m_variants.size();
+    // Where this content authors its variants: the step card template, and the card files
+    // beside the module prefabs once it has any.
+    std::string places = cardFile;
+    if (!m_cardVariantFiles.empty()) {
+      places += fmt::format(" nor in a card file beside the module prefabs ({}<group>/<name>{})", kCardVariantFolder,
+                            kCardVariantSuffix);
+    }
     for (const std::string& kind : m_kindOrder) {
       if (m_variants.contains(kind)) continue;
       const KindUse& use = m_kinds.at(kind);
       Report(use.file, use.pointer,
              fmt::format("module kind \"{}\" has no instruction card variant (no {} with this moduleType in {})", kind,
-                         kStepItemComponent, cardFile));
+                         kStepItemComponent, places));
     }
   }
 
@@ -429,6 +444,8 @@ class Pass {
   std::map<std::string, KindUse> m_kinds;
   std::vector<std::string> m_kindOrder;
   std::set<std::string> m_variants;
+  /// The card variant files beside the module prefabs.
+  std::vector<std::string> m_cardVariantFiles;
   std::vector<ContentError> m_problems;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The checks behind `defuse-content validate`: every content file loads, every module kind
-// used on a bomb has an instruction-card variant, every configured level names bombs that
+// used on a bomb has an instruction-card variant (in the step card template or in a card
+// file beside the module prefabs), every configured level names bombs that
 // exist, and every bomb template has modules to draw from. Problems are values in the
 // content library's form (file, JSON pointer, message), so the tool prints them the way the
 // game logs content errors.
@@ -25,8 +26,9 @@ class ContentValidator {
     size_t levels = 0;
   };
 
-  /// Where the instruction-card variants are authored, and where the level list and the
-  /// bomb catalogue live (resource files relative to the content directory).
+  /// The step card template (with the variants of kinds not yet built; each built kind's
+  /// variant is a card file beside its prefab, see card_variant_files.h), and where the level
+  /// list and the bomb catalogue live (resource files relative to the content directory).
   static constexpr const char* kStepCardFile = "ui/instructions/step_card.json";
   static constexpr const char* kLevelsConfigFile = "config/levels_config.json";
   static constexpr const char* kCatalogueFile = "config/levels.json";

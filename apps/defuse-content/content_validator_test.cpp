@@ -363,6 +363,28 @@ TEST_F(ContentValidatorTest, AMissingContentDirectoryIsOneProblem) {
   EXPECT_EQ(problems[0].message, "not a content directory (no such folder)");
 }
 
+// ---- card variants beside the module prefabs -------------------------------------------------
+
+TEST_F(ContentValidatorTest, AVariantBesideItsKindsPrefabCountsAsTheKindsCard) {
+  WriteContent(
+      {{"ui/instructions/step_card.json",
+        R"({"children": [{"components": [{"type": "InstructionStepItem", "moduleType": "Button"}]}]})"},
+       {"modules/wire_card.json", R"({"components": [{"type": "InstructionStepItem", "moduleType": "Wire"}]})"}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+  EXPECT_EQ(validator.summary().cardVariants, 2U);
+}
+
+TEST_F(ContentValidatorTest, AKindWithoutAVariantAnywhereIsToldBothPlaces) {
+  WriteContent(
+      {{"modules/wire_card.json", R"({"components": [{"type": "InstructionStepItem", "moduleType": "Wire"}]})"},
+       {"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"}});
+  EXPECT_THAT(Lines(), ::testing::ElementsAre(
+                           "modules/keypad.json: /components/0/moduleType: module kind \"Keypad\" has no instruction "
+                           "card variant (no InstructionStepItem with this moduleType in "
+                           "ui/instructions/step_card.json nor in a card file beside the module prefabs "
+                           "(modules/<group>/<name>_card.json))"));
+}
+
 // ---- the tool itself ----------------------------------------------------------------------
 
 struct ToolRun {

@@ -30,6 +30,7 @@ engine::Json LevelState(const BombGameManager& c) {
                       {"completed", module->IsCompleted()},
                       {"accepted", c.IsModuleSolved(*module)}};
     m["looks"] = LooksJson(module->GetLooks());
+    m["solve"] = engine::Serializer<SolveHint>::Write(module->GetSolveHint());
     modules.push_back(std::move(m));
   }
   engine::Json cards = engine::Json::array();

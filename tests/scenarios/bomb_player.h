@@ -1,8 +1,9 @@
 #pragma once
 // Test helper: a player of the whole game. It reads the instruction cards, finds on the bomb
 // the module each card describes (its kind, its colour, its label or text — never the drawn
-// order, which a player cannot see), works it, and passes the result screens and the map by
-// their buttons, all through the automation driver.
+// order, which a player cannot see), works it the way the module says a player works it (its
+// solve hint), and passes the result screens and the map by their buttons, all through the
+// automation driver. It knows no kind of module by name, so a new kind brings its own hint.
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -91,36 +92,61 @@ class BombPlayer : public scenarios::GameSession {
     return Json::object();
   }
 
-  /// Works one module the way its kind asks: a tap; a press held past the hold time; taps
-  /// until a cover, a key's positions or a button's several looks are through; the drawn
-  /// wire's close-up and a drag from one contact to the other; the social button's panel
-  /// closed again.
-  void Work(const std::string& path, const std::string& kind) {
-    if (kind == "HoldButton") {
-      // Held until its read-out says enough: no button of these levels asks for more than 3 s.
-      Send({{"cmd", "press"}, {"object", path}});
-      Send({{"cmd", "tick"}, {"seconds", 3.4}});
-      Send({{"cmd", "release"}, {"object", path}});
+  /// The text a read-out shows now, in upper case.
+  std::string Readout(const std::string& path) {
+    return Upper(Send({{"cmd", "text"}, {"object", path}}).value("text", std::string()));
+  }
+
+  /// Whether a step's stop sign shows: its read-out reads the step's text, or the text of the
+  /// card being followed. A step without a read-out has no sign but the gesture itself.
+  bool SignShows(const Json& step, const Json& card) {
+    const std::string readout = step.value("readout", "");
+    if (readout.empty()) return true;
+    const std::string wanted = step.value("untilCard", false) ? card.value("text", "") : step.value("until", "");
+    return Readout(readout) == Upper(wanted);
+  }
+
+  /// One gesture of a module's solve hint, the way a player makes it.
+  void Follow(const Json& step, const Json& card) {
+    const std::string verb = step["verb"];
+    const std::string target = step["target"];
+    if (verb == "wait") {
+      Send({{"cmd", "tick"}, {"seconds", 0.25}});  // the module is moving on screen
+    } else if (verb == "drag") {
+      Send({{"cmd", "drag"}, {"fromObject", target}, {"toObject", step["to"]}, {"seconds", 0.6}});
+      Send({{"cmd", "tick"}, {"seconds", 1.0}});
+    } else if (verb == "hold") {
+      ASSERT_FALSE(step.value("readout", "").empty()) << "a hold needs a sign to stop on: " << step.dump();
+      Send({{"cmd", "press"}, {"object", target}});
+      for (double held = 0.0; held < 10.0 && !SignShows(step, card); held += 0.1) {
+        Send({{"cmd", "tick"}, {"seconds", 0.1}});
+      }
+      Send({{"cmd", "release"}, {"object", target}});
       Send({{"cmd", "tick"}});
-      return;
+    } else {
+      ASSERT_EQ(verb, "tap") << step.dump();
+      // Once without a stop sign; with one, again and again until it shows.
+      const bool withSign = !step.value("readout", "").empty();
+      for (int tap = 0; tap < 20 && !(withSign && SignShows(step, card)); ++tap) {
+        Send({{"cmd", "tap"}, {"object", target}});
+        Send({{"cmd", "tick"}, {"seconds", 0.4}});  // looks change with a short animation
+        if (!withSign) break;
+      }
     }
-    if (kind == "WireDrawing") {
-      Send({{"cmd", "tap"}, {"object", path}});
-      Send({{"cmd", "tick"}, {"seconds", 1.0}});
-      Send({{"cmd", "drag"},
-            {"fromObject", path + "/points/point_a"},
-            {"toObject", path + "/points/point_b"},
-            {"seconds", 0.6}});
-      Send({{"cmd", "tick"}, {"seconds", 1.0}});
-      return;
-    }
-    for (int press = 0; press < 4 && !ModuleState(path).value("completed", true); ++press) {
-      Send({{"cmd", "tap"}, {"object", path}});
-      Send({{"cmd", "tick"}, {"seconds", 0.4}});  // covers and looks change with a short animation
-      const Json state = State();
-      for (const Json& view : state["views"]) {
-        if (view["id"] == "FollowInstagramPanel")
-          Send({{"cmd", "tap"}, {"object", view["path"].get<std::string>() + "/Card/Close"}});
+  }
+
+  /// Works one module the way it says a player works it (its "solve" hint, told from what
+  /// the module shows: taps, a hold until its read-out says so, a drag, a wait while it
+  /// moves), reading the hint again after each round until the module is done.
+  void Work(const std::string& path, const Json& card) {
+    for (int round = 0; round < 12; ++round) {
+      const Json module = ModuleState(path);
+      if (module.value("completed", true)) return;
+      const Json steps = module["solve"]["steps"];
+      if (steps.empty()) return;
+      for (const Json& step : steps) {
+        Follow(step, card);
+        if (::testing::Test::HasFatalFailure()) return;
       }
     }
   }
@@ -136,7 +162,7 @@ class BombPlayer : public scenarios::GameSession {
       if (next == level["cards"].end()) return true;
       const std::string path = ModuleFor(*next, level);
       if (path.empty()) return false;
-      Work(path, (*next)["kind"]);
+      Work(path, *next);
       const Json after = Level();
       if (after["gameState"] != "Play" && after["gameState"] != "Transition") {
         ADD_FAILURE() << "working " << path << " left the level in " << after["gameState"] << ": " << after.dump();

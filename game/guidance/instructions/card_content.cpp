@@ -1,56 +1,41 @@
 #include "game/guidance/instructions/card_content.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "game/modules/base/module_card_rules.h"
 
 namespace game {
 
+// The card rules of kinds whose card variants are authored (in the step card template)
+// before their modules are built. A built kind registers its rule beside its class.
+DEFUSE_MODULE_CARD_RULE(ModuleType::Keypad, CardCaption::Text)
+DEFUSE_MODULE_CARD_RULE(ModuleType::Clock, CardCaption::Text)
+DEFUSE_MODULE_CARD_RULE(ModuleType::PressureMeter, CardCaption::Label)
+// A removable part that is not a toy is painted in one colour; the player finds it by that
+// colour, which is what the coloured-button card shows.
+DEFUSE_MODULE_CARD_RULE(ModuleType::RemovablePart, CardCaption::Fallback, [](const ModuleLooks& looks) {
+  return looks.color ? ModuleType::ColoredButton : ModuleType::RemovablePart;
+})
+
 namespace {
 
-/// The looks field a kind's card is known by.
-enum class Caption { Fallback, Text, Label, ColorName };
+/// Every kind of the kind list has a card, but for None and Screws: the screws variant only
+/// serves the card of a step without a module.
+bool HasCard(ModuleType kind) {
+  if (kind == ModuleType::None || kind == ModuleType::Screws) return false;
+  const auto& kinds = engine::EnumNames<ModuleType>::Table();
+  return std::any_of(kinds.begin(), kinds.end(), [kind](const auto& entry) { return entry.second == kind; });
+}
 
-struct KindRule {
-  ModuleType kind;
-  Caption caption;
-};
-
-// Kinds missing here (None, Screws and any kind added later) have no card variant. The
-// screws variant only serves the card of a step without a module.
-constexpr KindRule kRules[] = {
-    {ModuleType::Button, Caption::Fallback},
-    {ModuleType::CoveredButton, Caption::Text},
-    {ModuleType::Wire, Caption::ColorName},
-    {ModuleType::Keypad, Caption::Text},
-    {ModuleType::Clock, Caption::Text},
-    {ModuleType::RemovablePart, Caption::Fallback},
-    {ModuleType::PressureMeter, Caption::Label},
-    {ModuleType::Switch, Caption::Label},
-    {ModuleType::Toggle, Caption::Label},
-    {ModuleType::PullPin, Caption::Fallback},
-    {ModuleType::KeyButton, Caption::Fallback},
-    {ModuleType::ColoredButton, Caption::ColorName},
-    {ModuleType::HoldButton, Caption::ColorName},
-    {ModuleType::ConnectableWire, Caption::ColorName},
-    {ModuleType::HourGlass, Caption::Fallback},
-    {ModuleType::CylinderLocks, Caption::Fallback},
-    {ModuleType::SlotMachine, Caption::Fallback},
-    {ModuleType::WireDrawing, Caption::ColorName},
-    {ModuleType::ParkingJam, Caption::Fallback},
-    {ModuleType::MovingKey, Caption::Fallback},
-    {ModuleType::InstagramButton, Caption::Fallback},
-    {ModuleType::Batteries, Caption::Fallback},
-};
-
-const std::string& Primary(Caption caption, const ModuleLooks& looks) {
+const std::string& Primary(CardCaption caption, const ModuleLooks& looks) {
   static const std::string kNone;
   switch (caption) {
-    case Caption::Text:
+    case CardCaption::Text:
       return looks.text;
-    case Caption::Label:
+    case CardCaption::Label:
       return looks.label;
-    case Caption::ColorName:
-      return looks.colorName;
-    case Caption::Fallback:
+    case CardCaption::Fallback:
       break;
   }
   return kNone;
@@ -68,18 +53,11 @@ std::string ToUpperAscii(std::string text) {
 
 CardContent DescribeCard(ModuleType kind, const ModuleLooks& looks) {
   CardContent card;
-  const KindRule* rule = nullptr;
-  for (const KindRule& r : kRules) {
-    if (r.kind == kind) rule = &r;
-  }
-  if (!rule) return card;
+  if (!HasCard(kind)) return card;
+  const ModuleCardRule rule = ModuleCardRules::Find(kind);
+  card.variant = rule.variant ? rule.variant(looks) : kind;
 
-  card.variant = kind;
-  // A removable part that is not a toy is painted in one colour; the player finds it by that
-  // colour, which is what the coloured-button card shows.
-  if (kind == ModuleType::RemovablePart && looks.color) card.variant = ModuleType::ColoredButton;
-
-  std::string text = Primary(rule->caption, looks);
+  std::string text = Primary(rule.caption, looks);
   for (const std::string* next : {&looks.colorName, &looks.text, &looks.label}) {
     if (text.empty()) text = *next;
   }

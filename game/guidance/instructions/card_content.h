@@ -26,7 +26,9 @@ struct CardContent {
   std::string picture;
 };
 
-/// The card content for a module of `kind` that looks like `looks`.
+/// The card content for a module of `kind` that looks like `looks`, by the card rule its
+/// kind registered (ModuleCardRules). Every kind of the kind list but None and Screws has a
+/// variant; whether the content holds one is the validator's business.
 [[nodiscard]] CardContent DescribeCard(ModuleType kind, const ModuleLooks& looks);
 
 /// `text` with its ASCII letters in upper case (other bytes, such as UTF-8 sequences, kept).

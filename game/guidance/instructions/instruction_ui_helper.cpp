@@ -58,6 +58,16 @@ InstructionStepItem* InstructionUIHelper::ItemFor(ModuleType kind) const {
   return nullptr;
 }
 
+void InstructionUIHelper::AddVariant(const engine::Object& variantTemplate) {
+  engine::Object* parent = variantsParent.get();
+  engine::Object* copy = world().Instantiate(variantTemplate, parent ? parent : &object());
+  if (!copy) return;
+  for (InstructionStepItem* item : copy->GetComponentsInChildren<InstructionStepItem>(true)) {
+    item->object().SetActive(false);
+    itens.emplace_back(item);
+  }
+}
+
 void InstructionUIHelper::DisableUIs() {
   for (const auto& item : itens) {
     if (InstructionStepItem* i = item.get()) i->object().SetActive(false);

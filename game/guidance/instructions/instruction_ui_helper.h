@@ -44,6 +44,8 @@ class InstructionUIHelper : public engine::Component {
   engine::Ref<engine::Object> checkMark;
   engine::Ref<InstructionStepItemOpenCrate> openCrate;
   float m_HideInstructionStepDuration = 0.5F;
+  /// Where variants added to the card (AddVariant) are placed; the card itself when unset.
+  engine::Ref<engine::Object> variantsParent;
 
   template <typename T>
   static void DescribeFields(T& t) {
@@ -57,7 +59,8 @@ class InstructionUIHelper : public engine::Component {
                                               &InstructionUIHelper::m_SelectBgRectTransforms)(
         "hideElement", &InstructionUIHelper::hideElement)("checkMark", &InstructionUIHelper::checkMark)(
         "openCrate", &InstructionUIHelper::openCrate)("m_HideInstructionStepDuration",
-                                                      &InstructionUIHelper::m_HideInstructionStepDuration);
+                                                      &InstructionUIHelper::m_HideInstructionStepDuration)(
+        "variantsParent", &InstructionUIHelper::variantsParent);
   }
 
   // ---- the class-wide card counter ----------------------------------------------------------
@@ -66,6 +69,9 @@ class InstructionUIHelper : public engine::Component {
   static void ResetInstructionsCounter() { instanciatedInstructions = 0; }
 
   // ---- filling --------------------------------------------------------------------------------
+  /// Adds a copy of the variants in `variantTemplate` (a card variant file beside a module
+  /// prefab) to this card's variants, hidden until a module of their kind is shown.
+  void AddVariant(const engine::Object& variantTemplate);
   /// Fills a step card for `module` (null: the screws variant) at order position `order`;
   /// the card's number comes from the class-wide counter, not from the order position.
   void SetupInfo(ModuleClass* module, int order);

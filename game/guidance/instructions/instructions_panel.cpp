@@ -1,13 +1,28 @@
 #include "game/guidance/instructions/instructions_panel.h"
 
 #include "engine/anim/animator.h"
+#include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/di/container.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
+#include "game/guidance/instructions/card_variant_files.h"
 #include "game/guidance/instructions/i_instruction_crate.h"
 
 namespace game {
+
+void InstructionsPanel::Inject(engine::Container& container) {
+  if (auto* content = container.TryResolve<engine::ContentLibrary>()) GatherCardVariants(*content);
+}
+
+void InstructionsPanel::GatherCardVariants(engine::ContentLibrary& content) {
+  m_cardVariants.clear();
+  for (const std::string& path : FindCardVariants(content.contentDir())) {
+    // A broken file is reported by the library (and the validator); its kind shows no card.
+    if (engine::Object* variant = content.LoadTemplate(path)) m_cardVariants.emplace_back(variant);
+  }
+}
 
 void InstructionsPanel::Awake() {
   if (PointerRelay* relay = instructionsTouchScreen.get()) {
@@ -53,7 +68,12 @@ InstructionUIHelper* InstructionsPanel::CreateCard(const engine::Ref<engine::Obj
 }
 
 InstructionUIHelper* InstructionsPanel::InstantiateInstruction() {
-  return CreateCard(stepInstruction, instructionSteps);
+  InstructionUIHelper* card = CreateCard(stepInstruction, instructionSteps);
+  if (!card) return nullptr;
+  for (const auto& variant : m_cardVariants) {
+    if (const engine::Object* v = variant.get()) card->AddVariant(*v);
+  }
+  return card;
 }
 
 InstructionUIHelper* InstructionsPanel::InstantiateCrateInstruction() {

@@ -12,6 +12,11 @@
 #include "game/guidance/instructions/pointer_relay.h"
 #include "game/levels/controller/i_instruction_panel.h"
 
+namespace engine {
+class Container;
+class ContentLibrary;
+}  // namespace engine
+
 namespace game {
 
 class IInstructionCrate;
@@ -27,6 +32,10 @@ class ModuleClass;
 /// `stepInstruction` and `crateInstruction` (card templates), `instructionStepsParent`
 /// (hidden once a level is completed) and `instructionsStepsPanel` (the layout row that
 /// holds the cards; its Animator, when it has one, plays "Intro" and "End").
+///
+/// A step card shows the step template's own variants and, added to every step card, the
+/// variants authored beside the module prefabs (card_variant_files.h), gathered from the
+/// content library when the panel is injected.
 class InstructionsPanel : public engine::Component, public IInstructionPanel {
   DEFUSE_COMPONENT(InstructionsPanel)
 
@@ -107,8 +116,14 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
   /// The card colour of the current visual setting, for every card now and later.
   void SetCardBackground(engine::Color color);
 
+  /// Gathers the card variants beside the module prefabs from the bound content library.
+  void Inject(engine::Container& container) override;
   void Awake() override;
   void OnDestroy() override;
+
+  /// Loads the card variant files of `content` (card_variant_files.h) for the step cards
+  /// made from now on, in place of any gathered before.
+  void GatherCardVariants(engine::ContentLibrary& content);
 
  private:
   InstructionUIHelper* CreateCard(const engine::Ref<engine::Object>& cardTemplate,
@@ -128,6 +143,8 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
   std::vector<engine::Ref<InstructionUIHelper>> openCrateInstructions;
   /// Both kinds of card in the order they were made.
   std::vector<engine::Ref<InstructionUIHelper>> m_createdCards;
+  /// The card variant templates every step card adds to its own (GatherCardVariants).
+  std::vector<engine::Ref<engine::Object>> m_cardVariants;
   std::optional<engine::Color> m_cardBackground;
   std::function<void()> m_touchScreenReleased;
   /// Bumped by ClearInstructions so that delayed shows of a torn-down bomb do nothing.

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/content_library.h"
+#include "engine/di/container.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_test_fixture.h"
 #include "game/guidance/instructions/i_instruction_crate.h"
@@ -39,6 +40,10 @@ class InstructionsPanelTest : public engine::testing::UiTest {
   InstructionsPanelTest() {
     SetScreen(1080, 1920);
     InstructionUIHelper::ResetInstructionsCounter();
+    // As in the game: the panel gathers the card variants beside the module prefabs from the
+    // bound content library.
+    container.BindSingle<engine::ContentLibrary>(library);
+    world.SetContainer(&container);
     engine::Object* root = library.Instantiate("ui/instructions/instructions_panel", canvasObject);
     EXPECT_TRUE(library.errors().empty()) << (library.errors().empty() ? "" : library.errors()[0].ToString());
     panel = root ? root->GetComponent<InstructionsPanel>() : nullptr;
@@ -70,7 +75,10 @@ class InstructionsPanelTest : public engine::testing::UiTest {
     return out;
   }
 
+  ~InstructionsPanelTest() override { world.SetContainer(nullptr); }
+
   engine::ContentLibrary library{world, DEFUSE_CONTENT_DIR};
+  engine::Container container;
   InstructionsPanel* panel = nullptr;
 };
 
@@ -332,7 +340,10 @@ TEST_F(InstructionsPanelTest, CardBackgroundAndHighlight) {
 }
 
 TEST_F(InstructionsPanelTest, TheStepCardTemplateHasOneVariantPerKind) {
-  engine::Object* card = library.LoadTemplate("ui/instructions/step_card");
+  // The step card as the panel makes it: the template's own variants and those authored
+  // beside the module prefabs.
+  ASSERT_NE(panel, nullptr);
+  InstructionUIHelper* card = panel->InstantiateInstruction();
   ASSERT_NE(card, nullptr);
   std::multiset<ModuleType> kinds;
   for (auto* item : card->GetComponentsInChildren<InstructionStepItem>(true)) kinds.insert(item->moduleType);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -814,20 +817,18 @@ void BombGameManager::PlayClip(const std::string& clip) {
   if (auto* source = ComponentOn<engine::AudioSource>(bombAudio)) source->PlayOneShot(clip);
 }
 
-void BombGameManager::PlayWireCutSound() {
-  PlayClip("wire_cut");
-}
-void BombGameManager::PlayButtonSound() {
-  PlayClip("click");
-}
-void BombGameManager::PlaySwitchSound() {
-  PlayClip("switch");
-}
-void BombGameManager::PlayRemoveSound() {
-  PlayClip("removal");
-}
-void BombGameManager::PlayKeypadSound() {
-  PlayClip("keypad");
+void BombGameManager::PlayModuleSound(std::string_view name) {
+  // The clip of each module sound; a name without one is a slip in a module, said once.
+  static constexpr std::pair<std::string_view, const char*> kClips[] = {
+      {"wire_cut", "wire_cut"}, {"button", "click"}, {"switch", "switch"}, {"remove", "removal"}, {"keypad", "keypad"}};
+  for (const auto& [sound, clip] : kClips) {
+    if (sound == name) {
+      PlayClip(clip);
+      return;
+    }
+  }
+  static std::set<std::string, std::less<>> unknown;
+  if (unknown.emplace(name).second) engine::log::Warning("BombGameManager: no clip for the module sound \"{0}\"", name);
 }
 
 void BombGameManager::SetMusicVolume(float share) {

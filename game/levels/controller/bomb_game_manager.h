@@ -190,11 +190,7 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void HideToolMessage() override;
   [[nodiscard]] float BombCameraView() const override;
   void ChangeBombCameraView(float view, float time) override;
-  void PlayWireCutSound() override;
-  void PlayButtonSound() override;
-  void PlaySwitchSound() override;
-  void PlayRemoveSound() override;
-  void PlayKeypadSound() override;
+  void PlayModuleSound(std::string_view name) override;
   void BoxOpened(int numberOfModules) override;
   void OnModuleCompleted(ModuleClass& module) override;
   void OnModuleFailed(ModuleClass& module) override;

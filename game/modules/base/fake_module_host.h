@@ -3,6 +3,7 @@
 // modules ask of it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/modules/base/i_module_host.h"
@@ -22,6 +23,8 @@ class FakeModuleHost : public IModuleHost {
   std::vector<std::string> completedModules;
   std::vector<std::string> failedModules;
   std::vector<float> cameraViewRequests;
+  /// The module sounds asked for, by name, in order.
+  std::vector<std::string> sounds;
   int hideToolMessageCalls = 0;
 
   [[nodiscard]] GameState currentGameState() const override { return state; }
@@ -34,11 +37,7 @@ class FakeModuleHost : public IModuleHost {
   void HideToolMessage() override { ++hideToolMessageCalls; }
   [[nodiscard]] float BombCameraView() const override { return cameraView; }
   void ChangeBombCameraView(float distance, float /*time*/) override { cameraViewRequests.push_back(distance); }
-  void PlayWireCutSound() override {}
-  void PlayButtonSound() override {}
-  void PlaySwitchSound() override {}
-  void PlayRemoveSound() override {}
-  void PlayKeypadSound() override {}
+  void PlayModuleSound(std::string_view name) override { sounds.emplace_back(name); }
   void BoxOpened(int /*numberOfModules*/) override {}
   void OnModuleCompleted(ModuleClass& module) override { completedModules.push_back(module.object().name); }
   void OnModuleFailed(ModuleClass& module) override { failedModules.push_back(module.object().name); }

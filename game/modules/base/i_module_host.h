@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "game/modules/base/game_state.h"
 #include "game/modules/base/tool.h"
 
@@ -37,12 +39,16 @@ class IModuleHost {
   [[nodiscard]] virtual float BombCameraView() const = 0;
   virtual void ChangeBombCameraView(float distance, float time) = 0;
 
-  // Sounds: each plays once, and only when the player has sound on.
-  virtual void PlayWireCutSound() = 0;
-  virtual void PlayButtonSound() = 0;
-  virtual void PlaySwitchSound() = 0;
-  virtual void PlayRemoveSound() = 0;
-  virtual void PlayKeypadSound() = 0;
+  /// Plays the module sound called `name` once, and only when the player has sound on. A
+  /// kind names the sound it wants, so that a new kind needs nothing new of the host; a
+  /// name the host has no sound for plays nothing.
+  virtual void PlayModuleSound(std::string_view name) = 0;
+  // The sounds of the kinds so far, by name.
+  void PlayWireCutSound() { PlayModuleSound("wire_cut"); }
+  void PlayButtonSound() { PlayModuleSound("button"); }
+  void PlaySwitchSound() { PlayModuleSound("switch"); }
+  void PlayRemoveSound() { PlayModuleSound("remove"); }
+  void PlayKeypadSound() { PlayModuleSound("keypad"); }
 
   /// A crate holding `numberOfModules` modules was opened.
   virtual void BoxOpened(int numberOfModules) = 0;

@@ -105,6 +105,16 @@ void ModuleClass::ResetModule() {
   completed = false;
 }
 
+SolveHint ModuleClass::GetSolveHint() const {
+  SolveHint hint;
+  if (completed) return hint;
+  SolveStep tap;
+  tap.verb = SolveVerb::Tap;
+  tap.target = object().Path();
+  hint.steps.push_back(std::move(tap));
+  return hint;
+}
+
 // ---- taps ---------------------------------------------------------------------------------------
 
 void ModuleClass::TapVerification() {

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "game/modules/base/module_looks.h"
 #include "game/modules/base/module_type.h"
+#include "game/modules/base/solve_hint.h"
 #include "game/modules/base/tool.h"
 
 namespace engine {
@@ -144,6 +145,10 @@ class ModuleClass : public engine::Component {
     looks.picture = instructionImage;
     return looks;
   }
+  /// How a player works the module from what it shows now (automation reports it, the
+  /// scenario player follows it). The base: a tap on the module, repeated while it is not
+  /// done; kinds worked otherwise describe their own gestures.
+  [[nodiscard]] virtual SolveHint GetSolveHint() const;
   /// Called once when the bomb is set up; a module that needs its own render layers puts
   /// itself on them here.
   virtual void SetupModuleLayers() {}

@@ -319,6 +319,23 @@ TEST_F(ModuleClassTest, CompletionReachesTheHostOnceAndTheModuleNeverRestarts) {
   EXPECT_EQ(host.completedModules.size(), 1U);
 }
 
+TEST_F(ModuleClassTest, AModuleIsSolvedByTapsOnItselfUntilItIsDone) {
+  Object* panel = world.CreateObject("panel");
+  TestModule* module = Box("button", {0, 0, 5}, panel)->AddComponent<TestModule>();
+  module->completeOnInteract = true;
+  world.TickFrames(1);
+
+  const SolveHint hint = module->GetSolveHint();
+  ASSERT_EQ(hint.steps.size(), 1U);
+  EXPECT_EQ(hint.steps[0].verb, SolveVerb::Tap);
+  EXPECT_EQ(hint.steps[0].target, "panel/button") << "the path automation taps by";
+  EXPECT_TRUE(hint.steps[0].readout.empty()) << "no sign to wait for but the tap itself";
+
+  MouseTap(ScreenPoint(*module));
+  ASSERT_TRUE(module->IsCompleted());
+  EXPECT_TRUE(module->GetSolveHint().steps.empty()) << "nothing is left to do";
+}
+
 TEST_F(ModuleClassTest, ReportsWithoutListenersAreWarnedAbout) {
   TestModule* module = AddModule("lonely");
   engine::testing::LogCapture log(engine::log::Level::Info);

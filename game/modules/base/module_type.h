@@ -7,47 +7,47 @@
 
 #include "engine/core/serialize.h"
 
+// Every kind, one line each: its name (as content and automation write it) and its value.
+// Both the enumeration and its name table are made from this list, so a new kind is one
+// line here; everything else about it lives with its class (docs/modules.md).
+// clang-format off
+#define DEFUSE_MODULE_TYPES(X)   \
+  X(None, 0)                     \
+  X(Button, 1)                   \
+  X(CoveredButton, 2)            \
+  X(Wire, 4)                     \
+  X(Keypad, 8)                   \
+  X(Clock, 16)                   \
+  X(RemovablePart, 64)           \
+  X(PressureMeter, 128)          \
+  X(Switch, 256)                 \
+  X(PullPin, 512)                \
+  X(Screws, 1024)                \
+  X(Toggle, 2048)                \
+  X(KeyButton, 4096)             \
+  X(ColoredButton, 8192)         \
+  X(HoldButton, 16384)           \
+  X(ConnectableWire, 32768)      \
+  X(HourGlass, 65536)            \
+  X(CylinderLocks, 131072)       \
+  X(SlotMachine, 262144)         \
+  X(WireDrawing, 524288)         \
+  X(ParkingJam, 1048576)         \
+  X(MovingKey, 2097152)          \
+  X(InstagramButton, 4194304)    \
+  X(Batteries, 8388608)          \
+  X(TestDial, 16777216)          \
+  // a new kind goes on a line of its own above this one, with an unused single-bit value
+// clang-format on
+
 namespace game {
 
-enum class ModuleType : uint32_t {
-  None = 0,
-  Button = 1,
-  CoveredButton = 2,
-  Wire = 4,
-  Keypad = 8,
-  Clock = 16,
-  RemovablePart = 64,
-  PressureMeter = 128,
-  Switch = 256,
-  PullPin = 512,
-  Screws = 1024,
-  Toggle = 2048,
-  KeyButton = 4096,
-  ColoredButton = 8192,
-  HoldButton = 16384,
-  ConnectableWire = 32768,
-  HourGlass = 65536,
-  CylinderLocks = 131072,
-  SlotMachine = 262144,
-  WireDrawing = 524288,
-  ParkingJam = 1048576,
-  MovingKey = 2097152,
-  InstagramButton = 4194304,
-  Batteries = 8388608,
-};
+#define DEFUSE_MODULE_TYPE_VALUE(name, value) name = (value),
+enum class ModuleType : uint32_t { DEFUSE_MODULE_TYPES(DEFUSE_MODULE_TYPE_VALUE) };
+#undef DEFUSE_MODULE_TYPE_VALUE
 
 }  // namespace game
 
-DEFUSE_ENUM_NAMES(game::ModuleType, {"None", game::ModuleType::None}, {"Button", game::ModuleType::Button},
-                  {"CoveredButton", game::ModuleType::CoveredButton}, {"Wire", game::ModuleType::Wire},
-                  {"Keypad", game::ModuleType::Keypad}, {"Clock", game::ModuleType::Clock},
-                  {"RemovablePart", game::ModuleType::RemovablePart},
-                  {"PressureMeter", game::ModuleType::PressureMeter}, {"Switch", game::ModuleType::Switch},
-                  {"PullPin", game::ModuleType::PullPin}, {"Screws", game::ModuleType::Screws},
-                  {"Toggle", game::ModuleType::Toggle}, {"KeyButton", game::ModuleType::KeyButton},
-                  {"ColoredButton", game::ModuleType::ColoredButton}, {"HoldButton", game::ModuleType::HoldButton},
-                  {"ConnectableWire", game::ModuleType::ConnectableWire}, {"HourGlass", game::ModuleType::HourGlass},
-                  {"CylinderLocks", game::ModuleType::CylinderLocks}, {"SlotMachine", game::ModuleType::SlotMachine},
-                  {"WireDrawing", game::ModuleType::WireDrawing}, {"ParkingJam", game::ModuleType::ParkingJam},
-                  {"MovingKey", game::ModuleType::MovingKey}, {"InstagramButton", game::ModuleType::InstagramButton},
-                  {"Batteries", game::ModuleType::Batteries});
+#define DEFUSE_MODULE_TYPE_NAME(name, value) {#name, game::ModuleType::name},
+DEFUSE_ENUM_NAMES(game::ModuleType, DEFUSE_MODULE_TYPES(DEFUSE_MODULE_TYPE_NAME));
+#undef DEFUSE_MODULE_TYPE_NAME

@@ -196,7 +196,7 @@ void ButtonModuleScript::UpdateHoldingFeedback() {
     if (holdingTime > timeToHold) {
       ready = true;
       PlayCompletionEffect();
-      SetHoldingTimeText("OK");
+      SetHoldingTimeText(kHeldLongEnoughText);
       if (bar) {
         // Should the ring show again while the hold goes on, it shows full.
         bar->material.SetFloat(kCutoffProperty, 0.001F);
@@ -310,6 +310,17 @@ ModuleLooks ButtonModuleScript::GetLooks() const {
   // A hold button's card names it by its colour's name.
   if (haveToHold) looks.text = colorName;
   return looks;
+}
+
+SolveHint ButtonModuleScript::GetSolveHint() const {
+  SolveHint hint = ModuleClass::GetSolveHint();
+  if (!haveToHold || hint.steps.empty()) return hint;
+  // The hold time itself is not shown; the read-out saying so is.
+  SolveStep& hold = hint.steps.front();
+  hold.verb = SolveVerb::Hold;
+  if (const engine::TextMesh* readout = holdingTimeTxt.get()) hold.readout = readout->object().Path();
+  hold.until = kHeldLongEnoughText;
+  return hint;
 }
 
 // ---- helpers ---------------------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ class ButtonModuleScript : public ModuleClass {
  public:
   /// The material property the progress ring is driven through.
   static constexpr const char* kCutoffProperty = "_Cutoff";
+  /// What the read-out of a hold button shows once it has been held long enough.
+  static constexpr const char* kHeldLongEnoughText = "OK";
 
   // ---- scene data ---------------------------------------------------------------------------
   /// Its children are the button's successive looks.
@@ -101,6 +103,9 @@ class ButtonModuleScript : public ModuleClass {
   void DeactivateModule() override;
   void ResetModule() override;
   [[nodiscard]] ModuleLooks GetLooks() const override;
+  /// A hold button is held until its read-out says it was held long enough; a tap button
+  /// is tapped until its last look is gone.
+  [[nodiscard]] SolveHint GetSolveHint() const override;
 
   /// A press of a tap button, or the end of a hold.
   void Use();

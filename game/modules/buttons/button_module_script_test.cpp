@@ -213,6 +213,23 @@ TEST_F(HoldButtonTest, WhileHeldItHoldsTheInputAndTheRingReadOutAndPitchFollowTh
   EXPECT_EQ(host.sounds, std::vector<std::string>{"button"});
 }
 
+TEST_F(HoldButtonTest, ItsHintIsAHoldUntilTheReadOutSaysItWasLongEnough) {
+  const SolveHint hint = button->GetSolveHint();
+  ASSERT_EQ(hint.steps.size(), 1U);
+  const SolveStep& hold = hint.steps[0];
+  EXPECT_EQ(hold.verb, SolveVerb::Hold);
+  EXPECT_EQ(hold.target, button->object().Path());
+  EXPECT_EQ(hold.readout, button->holdingTimeTxt->object().Path());
+  EXPECT_EQ(hold.until, "OK") << "the sign a player sees, not the hold time";
+
+  // Followed as written: held until the read-out says so, then let go.
+  Press();
+  for (int frame = 0; frame < 40 && ReadOut() != hold.until; ++frame) world.TickFrames(1, kStep);
+  Release();
+  EXPECT_TRUE(button->completed);
+  EXPECT_TRUE(button->GetSolveHint().steps.empty());
+}
+
 TEST_F(HoldButtonTest, AShortHoldFailsAtNoCostAndTheButtonCanBeHeldAgain) {
   Hold(1.0F);
   EXPECT_FALSE(button->completed);

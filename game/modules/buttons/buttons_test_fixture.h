@@ -18,14 +18,10 @@
 
 namespace game::testing {
 
-/// The fake controller, also recording each sound by name.
+/// The fake controller (which records each sound by name), also counting hold changes.
 class SoundRecordingHost : public FakeModuleHost {
  public:
-  std::vector<std::string> sounds;
   int holdChanges = 0;
-  void PlayButtonSound() override { sounds.emplace_back("button"); }
-  void PlaySwitchSound() override { sounds.emplace_back("switch"); }
-  void PlayRemoveSound() override { sounds.emplace_back("remove"); }
   void SetHoldingModule(bool value) override {
     ++holdChanges;
     FakeModuleHost::SetHoldingModule(value);

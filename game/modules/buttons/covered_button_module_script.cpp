@@ -3,10 +3,13 @@
 #include "engine/anim/animator.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/modules/base/i_module_host.h"
+#include "game/modules/base/module_card_rules.h"
 
 namespace game {
 
 DEFUSE_COMPONENT_TYPE(CoveredButtonModuleScript)
+// The card names a covered button by the name printed on its cover.
+DEFUSE_MODULE_CARD_RULE(ModuleType::CoveredButton, CardCaption::Text)
 
 namespace {
 void SetVisible(const engine::Ref<engine::Object>& ref, bool visible) {

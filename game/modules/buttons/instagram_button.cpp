@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
+#include "game/app/ui/abstract_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/modules/base/i_module_host.h"
 #include "game/modules/buttons/follow_instagram_panel_properties.h"
@@ -33,7 +35,7 @@ void InstagramButton::OnDestroy() {
   ReleaseInput();
 }
 
-UIManager* InstagramButton::Manager() {
+UIManager* InstagramButton::Manager() const {
   if (m_uiManager) return m_uiManager;
   // The game scene's manager binds itself when it is injected, possibly after this button.
   if (m_container) {
@@ -74,6 +76,18 @@ void InstagramButton::Interact(engine::Object& hit) {
   if (m_prefs) m_prefs->SetInt(kViewCountKey, viewCount);
   HoldModule(true);
   SendPanelEvent("offer_instagram_follow_show", viewCount);
+}
+
+SolveHint InstagramButton::GetSolveHint() const {
+  SolveHint hint = ModuleClass::GetSolveHint();
+  if (!m_panelOpen || hint.steps.empty()) return hint;
+  // The open panel answers the module whichever way the player leaves it; closing is one tap.
+  const UIManager* manager = Manager();
+  const AbstractView* panel = manager ? manager->FindView(kPanelId) : nullptr;
+  const engine::Button* close = panel ? panel->closeButton.get() : nullptr;
+  if (!close) return {};
+  hint.steps.front().target = close->object().Path();
+  return hint;
 }
 
 void InstagramButton::CloseInstagramPanel(bool isFollow) {

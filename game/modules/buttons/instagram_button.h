@@ -49,9 +49,11 @@ class InstagramButton : public ModuleClass {
     m_prefs = prefs;
   }
   [[nodiscard]] bool IsPanelOpen() const { return m_panelOpen; }
+  /// A tap on the button; once its panel is open, a tap on the panel's close button.
+  [[nodiscard]] SolveHint GetSolveHint() const override;
 
  private:
-  [[nodiscard]] UIManager* Manager();
+  [[nodiscard]] UIManager* Manager() const;
   [[nodiscard]] int ViewCount() const;
   void SendPanelEvent(const char* eventName, int viewCount) const;
   /// Marks the panel closed and gives the input back, when it was open.

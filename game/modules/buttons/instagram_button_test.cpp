@@ -110,6 +110,25 @@ TEST_P(WithPanel, EitherAnswerCompletesTheButtonAndGivesTheInputBack) {
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"button", "button"}));
 }
 
+TEST_P(WithPanel, ItsHintIsATapOnItThenATapOnTheOpenPanelsCloseButton) {
+  InstagramButton* button = Spawn({0, 0, 2});
+  ASSERT_NE(button, nullptr);
+  SolveHint hint = button->GetSolveHint();
+  ASSERT_EQ(hint.steps.size(), 1U);
+  EXPECT_EQ(hint.steps[0].verb, SolveVerb::Tap);
+  EXPECT_EQ(hint.steps[0].target, button->object().Path());
+
+  Tap(*button);
+  world.TickFrames(1);
+  ASSERT_NE(Panel(), nullptr);
+  hint = button->GetSolveHint();
+  ASSERT_EQ(hint.steps.size(), 1U);
+  EXPECT_EQ(hint.steps[0].verb, SolveVerb::Tap);
+  EXPECT_EQ(hint.steps[0].target, Panel()->closeButton->object().Path());
+  Panel()->closeButton->Press();
+  EXPECT_TRUE(button->GetSolveHint().steps.empty());
+}
+
 TEST_P(WithPanel, APanelThatGoesAwayWithoutAnAnswerStillReleasesTheBomb) {
   InstagramButton* button = Spawn({0, 0, 2});
   Tap(*button);

@@ -5,10 +5,14 @@
 
 #include "engine/render/text_mesh.h"
 #include "game/modules/base/i_module_host.h"
+#include "game/modules/base/module_card_rules.h"
 
 namespace game {
 
 DEFUSE_COMPONENT_TYPE(ToggleSwitchModuleScript)
+// Switches are told apart by their labels, which is what their cards read.
+DEFUSE_MODULE_CARD_RULE(ModuleType::Switch, CardCaption::Label)
+DEFUSE_MODULE_CARD_RULE(ModuleType::Toggle, CardCaption::Label)
 
 namespace {
 std::string UpperCase(std::string text) {

@@ -110,6 +110,23 @@ void WireDrawing::Interact(engine::Object& hit) {
   StartFocusTransition(_focusSettings[static_cast<size_t>(index)], true, false);
 }
 
+SolveHint WireDrawing::GetSolveHint() const {
+  SolveHint hint = ModuleClass::GetSolveHint();
+  if (hint.steps.empty()) return hint;
+  SolveStep& step = hint.steps.front();
+  if (_focusIsChangingNow) {
+    step = SolveStep{};
+    step.verb = SolveVerb::Wait;
+    return hint;
+  }
+  const engine::Object* points = _pointsParent.get();
+  if (!_isSelected || !points || points->childCount() < 2) return hint;
+  step.verb = SolveVerb::Drag;
+  step.target = points->GetChild(0)->Path();
+  step.to = points->GetChild(1)->Path();
+  return hint;
+}
+
 int WireDrawing::ClosestFocusIndex(engine::Quat bombRotation) const {
   int best = -1;
   float bestAngle = 0.0F;

@@ -82,6 +82,9 @@ class WireDrawing : public ModuleClass {
   void Interact(engine::Object& hit) override;
   void TimeOver() override;
   void GameOver() override;
+  /// A tap brings the close-up; while the bomb moves there (or back) there is nothing to
+  /// do; in the close-up, a drag from the first contact point to the next one.
+  [[nodiscard]] SolveHint GetSolveHint() const override;
 
   /// Holds (or releases) all input for a drag.
   void SetModuleSelected(bool isSelected);

@@ -118,6 +118,26 @@ INSTANTIATE_TEST_SUITE_P(Pointer, WireDrawingSolveTest, ::testing::Values(false,
                            return std::string(info.param ? "Touch" : "Mouse");
                          });
 
+TEST_F(WireDrawingTest, ItsHintIsATapAWaitWhileTheCloseUpComesInAndADrag) {
+  ASSERT_NE(module, nullptr);
+  const auto verbOf = [&] {
+    const SolveHint hint = module->GetSolveHint();
+    return hint.steps.size() == 1U ? hint.steps[0].verb : SolveVerb::Wait;
+  };
+  ASSERT_EQ(module->GetSolveHint().steps.size(), 1U);
+  EXPECT_EQ(verbOf(), SolveVerb::Tap);
+  EXPECT_EQ(module->GetSolveHint().steps[0].target, module->object().Path());
+
+  Tap(ScreenPoint(*pointA), false);
+  EXPECT_EQ(verbOf(), SolveVerb::Wait) << "the bomb is still moving into the close-up";
+  world.Tick(module->_applyFocusTime + 0.05);
+  const SolveHint drag = module->GetSolveHint();
+  ASSERT_EQ(drag.steps.size(), 1U);
+  EXPECT_EQ(drag.steps[0].verb, SolveVerb::Drag);
+  EXPECT_EQ(drag.steps[0].target, pointA->Path());
+  EXPECT_EQ(drag.steps[0].to, pointB->Path());
+}
+
 TEST_F(WireDrawingTest, WithToolsOnAnotherToolThanTheHandOpensNoCloseUp) {
   host.tools = true;
   host.currentTool = Tool::Cutter;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -27,11 +28,14 @@ class CountingModuleHost : public FakeModuleHost {
   int otherSounds = 0;
   std::vector<bool> holdingChanges;
 
-  void PlayWireCutSound() override { ++wireCutSounds; }
-  void PlayButtonSound() override { ++otherSounds; }
-  void PlaySwitchSound() override { ++otherSounds; }
-  void PlayRemoveSound() override { ++otherSounds; }
-  void PlayKeypadSound() override { ++otherSounds; }
+  void PlayModuleSound(std::string_view name) override {
+    FakeModuleHost::PlayModuleSound(name);
+    if (name == "wire_cut") {
+      ++wireCutSounds;
+    } else {
+      ++otherSounds;
+    }
+  }
   void SetHoldingModule(bool value) override {
     holdingChanges.push_back(value);
     FakeModuleHost::SetHoldingModule(value);
