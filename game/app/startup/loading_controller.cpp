@@ -22,8 +22,9 @@ LoadingController::~LoadingController() {
 }
 
 void LoadingController::Inject(engine::Container& container) {
-  m_user = container.TryResolve<User>();
-  if (auto* factory = container.TryResolve<RecoverUnreadableProfileCommand::Factory>()) {
+  // Start-up runs without a profile too (no stored preferences); only the recovery needs it.
+  m_user = container.Optional<User>();
+  if (auto* factory = container.Optional<RecoverUnreadableProfileCommand::Factory>()) {
     m_createRecovery = [factory] { return factory->Create(); };
   }
 }
@@ -38,6 +39,7 @@ void LoadingController::Awake() {
     return;
   }
   Instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<LoadingController>(*this);
   IsLoading = true;
   world().DontDestroyOnLoad(&object());
 }
