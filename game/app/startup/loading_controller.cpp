@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/camera/camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -223,10 +224,8 @@ std::string LoadingController::StartupErrorMessage() const {
 
 bool LoadingController::StartNewProfile() {
   if (!m_errorShown || m_recovery) return false;
-  if (!m_createRecovery) {
-    engine::log::Error("A new profile cannot be started: RecoverUnreadableProfileCommand::Factory is not bound.");
-    return false;
-  }
+  DEFUSE_CHECK_OR_RETURN(m_createRecovery, false,
+                         "A new profile cannot be started: RecoverUnreadableProfileCommand::Factory is not bound.");
   if (engine::Button* button = m_newProfileButton.get()) button->interactable = false;
   m_recovery = m_createRecovery();
   m_recovery->SubscribeCompleted([this](ICommand&, bool recovered) {
