@@ -107,6 +107,20 @@ TEST(OmbrixAdsAnalyticsTest, FirebaseDropsEventsUntilRemoteConfigurationIsReady)
   EXPECT_EQ(w.queue->Rows("appsflyer")[0].parameters["n"], "1");
 }
 
+TEST(OmbrixAdsAnalyticsTest, TheLastFanOutCreatedIsTheInstanceAndTheContainersService) {
+  AnalyticsWorld w;
+  OmbrixAdsAnalytics& first = w.Start();
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), &first);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), &first);
+  auto* second = w.world.CreateObject("second")->AddComponent<OmbrixAdsAnalytics>();
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), second);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), second);
+  w.world.Destroy(&second->object());
+  w.world.TickFrames(1);
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), nullptr);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), nullptr) << "the container follows the instance";
+}
+
 TEST(OmbrixAdsAnalyticsTest, EachRunTakesTheNextSessionNumber) {
   AnalyticsWorld w;
   w.prefs->SetInt(OmbrixAdsAnalytics::kSessionIdKey, 5);
