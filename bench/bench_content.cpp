@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "engine/content/content_library.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -70,21 +70,15 @@ std::string MakeTemplate() {
   return root.dump();
 }
 
+// A content folder holding the big template, removed after the run.
 class ContentDir {
  public:
   ContentDir() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("defuse_bench_content_" + std::to_string(rd()));
     std::filesystem::create_directories(path / "bombs");
     std::ofstream(path / "bombs/big.json") << MakeTemplate();
   }
-  ~ContentDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  ContentDir(const ContentDir&) = delete;
-  ContentDir& operator=(const ContentDir&) = delete;
-  std::filesystem::path path;
+  engine::testing::TempDir temp{"defuse_bench_content"};
+  std::filesystem::path path = temp.path();
 };
 
 size_t CountObjects(const engine::Object& o) {

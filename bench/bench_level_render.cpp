@@ -11,6 +11,7 @@
 #include "engine/core/serialize.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
+#include "engine/testing/temp_dir.h"
 #include "game/root/game_app.h"
 #include "bench/bench_once.h"
 
@@ -25,8 +26,9 @@ void BM_LevelFiveFrame(benchmark::State& state) {
     state.SkipWithError("needs a display (run under xvfb-run)");
     return;
   }
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "defuse-bench-level-render";
-  std::filesystem::remove_all(data);
+  // The game creates its data directory itself, as on a first launch.
+  const engine::testing::TempDir temp{"defuse-bench-level-render"};
+  const std::filesystem::path data = temp / "data";
   engine::ApplicationOptions o;
   o.automation = true;
   o.hiddenWindow = true;
@@ -57,7 +59,6 @@ void BM_LevelFiveFrame(benchmark::State& state) {
   const std::string line = tick.dump();
   for (auto _ : state) app->automation().HandleLine(line);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond)->MinTime(bench::Pick(3.0, 0.001))->UseRealTime();
 

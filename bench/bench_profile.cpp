@@ -1,11 +1,11 @@
 // Costs of keeping the profile on disk: the play-time counter rewrites the whole "User"
 // document once a second, so one save must stay far below a frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/character_item.h"
 #include "game/app/profile/coins_currency.h"
 #include "game/app/profile/crystals_currency.h"
@@ -33,19 +33,9 @@ void FillProfile(game::User& user) {
   user.GetUserModel().TakenKeys = {1, 2, 3, 5, 8, 13};
 }
 
-class TempDirectory {
- public:
-  TempDirectory()
-      : path(std::filesystem::temp_directory_path() / ("defuse_bench_profile_" + std::to_string(getpid()))) {}
-  ~TempDirectory() { std::filesystem::remove_all(path); }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  std::filesystem::path path;
-};
-
 void BM_SaveProfile200Items(benchmark::State& state) {
-  TempDirectory dir;
-  auto opened = engine::PlayerPrefs::Open(dir.path.string());
+  const engine::testing::TempDir dir{"defuse_bench_profile"};
+  auto opened = engine::PlayerPrefs::Open(dir.string());
   if (!opened) {
     state.SkipWithError(opened.error.c_str());
     return;

@@ -35,8 +35,8 @@ void BM_StartupToLoadComplete(benchmark::State& state) {
       if (now - last < frame) continue;  // busy wait for the next frame
       w.world->Frame(std::chrono::duration<float>(now - last).count());
       last = now;
-      if (!subscribed && game::LoadingController::Instance) {
-        game::LoadingController* c = game::LoadingController::Instance;
+      game::LoadingController* c = subscribed ? nullptr : w.container.TryResolve<game::LoadingController>();
+      if (c) {
         c->OnLoadCompleteEvent.Add([&complete] { complete = true; });
         contentSeconds =
             (c->m_useCustomSplashScreen && c->m_splashScreenController ? c->m_splashScreenController->m_screenTime

@@ -13,6 +13,8 @@
 #include <string>
 #include "bench/bench_once.h"
 
+#include "engine/testing/temp_dir.h"
+
 namespace {
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
@@ -20,11 +22,13 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("needs a display (run under xvfb-run)");
     return;
   }
+  // Every iteration after the first starts over the data the first one stored.
+  const engine::testing::TempDir data{"defuse-bench-startup"};
   char command[1024];
   std::snprintf(command, sizeof command,
                 "%s --hidden --width 1080 --height 1920 --content %s --scene Sandbox "
-                "--data /tmp/defuse-bench-startup --frames 1 --report-first-frame 2>/dev/null",
-                DEFUSE_BINARY, DEFUSE_CONTENT_DIR);
+                "--data %s --frames 1 --report-first-frame 2>/dev/null",
+                DEFUSE_BINARY, DEFUSE_CONTENT_DIR, data.string().c_str());
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     FILE* pipe = popen(command, "r");

@@ -1,35 +1,20 @@
 // PlayerPrefs costs on a real file: a committed write of a 4 KB string (the size of a saved
 // profile document), a committed integer write, and a string read.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A database in a fresh temporary directory for one benchmark run.
-class TempPrefs {
- public:
-  TempPrefs() {
-    std::string pattern = (fs::temp_directory_path() / "defuse_bench_prefs_XXXXXX").string();
-    if (mkdtemp(pattern.data())) m_dir = pattern;
-    auto result = engine::PlayerPrefs::Open(m_dir);
-    prefs = std::move(result.prefs);
-  }
-  ~TempPrefs() {
-    prefs.reset();
-    std::error_code ec;
-    if (!m_dir.empty()) fs::remove_all(m_dir, ec);
-  }
-  std::unique_ptr<engine::PlayerPrefs> prefs;
-
- private:
-  std::string m_dir;
+struct TempPrefs {
+  engine::testing::TempDir dir{"defuse_bench_prefs"};
+  // After the folder: the database closes before the folder goes.
+  std::unique_ptr<engine::PlayerPrefs> prefs = engine::PlayerPrefs::Open(dir.string()).prefs;
 };
 
 void BM_SetString4K(benchmark::State& state) {

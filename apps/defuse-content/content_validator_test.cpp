@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "engine/core/component.h"
+#include "engine/testing/temp_dir.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
 
@@ -67,13 +67,6 @@ using ::testing::Contains;
 using ::testing::Field;
 using ::testing::HasSubstr;
 
-fs::path MakeTempDir() {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / ("defuse_validate_" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 /// A small content tree with no problem: two module prefabs (one kind written, one fixed
 /// by its class and matched by number on the card), a card file, an ordinary and a gift
 /// bomb, the level list and the catalogue.
@@ -102,11 +95,6 @@ using Edits = std::vector<std::pair<std::string, std::string>>;
 
 class ContentValidatorTest : public ::testing::Test {
  protected:
-  ~ContentValidatorTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
   void Write(const std::string& relative, const std::string& text) const {
     const fs::path full = dir / relative;
     fs::create_directories(full.parent_path());
@@ -132,7 +120,8 @@ class ContentValidatorTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir = MakeTempDir();
+  engine::testing::TempDir temp{"defuse_validate"};
+  fs::path dir = temp.path();
   ContentValidator validator{dir};
 };
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <tuple>
 
@@ -13,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/testing/temp_dir.h"
 
 namespace content_test {
 enum class Mode { Idle, Armed, Exploded };
@@ -92,20 +92,8 @@ DEFUSE_ASSET_TYPE_NAMED(content_test::LevelConfig, "LevelConfig")
 namespace content_test {
 namespace {
 
-fs::path MakeTempDir() {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / ("defuse_content_" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 class ContentTest : public ::testing::Test {
  protected:
-  ~ContentTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
   void Write(const std::string& relative, const std::string& text) const {
     const fs::path full = dir / relative;
     fs::create_directories(full.parent_path());
@@ -120,7 +108,8 @@ class ContentTest : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir = MakeTempDir();
+  engine::testing::TempDir temp{"defuse_content"};
+  fs::path dir = temp.path();
   World world;
   ContentLibrary library{world, dir};
 };

@@ -48,7 +48,7 @@ World& Component::world() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return m_enabled && !m_destroyed && m_object->isLive() && m_object->activeInHierarchy();
+  return enabled() && !m_destroyed && m_object->isLive() && m_object->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool value) {

@@ -60,13 +60,19 @@ class Component {
   [[nodiscard]] World& world() const;
   [[nodiscard]] const LifeToken& Life() const { return m_life; }
 
-  [[nodiscard]] bool enabled() const { return m_enabled; }
+  /// False for a component switched off, and for good once its injection failed.
+  [[nodiscard]] bool enabled() const { return m_enabled && !m_injectionFailed; }
   void SetEnabled(bool value);
+  /// Set when a service the component requires was missing at injection
+  /// (Container::Require): the component never wakes, is never enabled and never updates.
+  [[nodiscard]] bool injectionFailed() const { return m_injectionFailed; }
   [[nodiscard]] bool isActiveAndEnabled() const;
   [[nodiscard]] bool isDestroyed() const { return m_destroyQueued; }
 
   // Lifecycle hooks.
-  /// Injection: the container calls this before Awake with the services it holds.
+  /// Injection: the container calls this before Awake with the services it holds. Required
+  /// collaborators come from Container::Require, optional ones from Container::Optional, and
+  /// those that may come and go (or arrive later) from Container::Lookup.
   virtual void Inject(Container& /*container*/) {}
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -104,6 +110,7 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend class Container;
   friend struct RoutineRoot;
 
   Object* m_object = nullptr;
@@ -116,6 +123,7 @@ class Component {
   bool m_destroyQueued = false;
   bool m_destroyed = false;
   bool m_injected = false;
+  bool m_injectionFailed = false;
   std::vector<std::shared_ptr<RoutineRoot>> m_routines;
 };
 

@@ -211,7 +211,9 @@ void World::AwakenAdded(Component& c) {
 }
 
 void World::Awaken(Component& c) {
-  if (c.m_awoken || c.m_destroyed) return;
+  // A component whose required services were missing stays asleep: none of its hooks run,
+  // and the rest of its object and scene carries on.
+  if (c.m_awoken || c.m_destroyed || c.m_injectionFailed) return;
   c.m_awoken = true;
   const ComponentType& type = c.Type();
   if (type.hasUpdate) m_updateList.push_back(&c);
@@ -220,7 +222,7 @@ void World::Awaken(Component& c) {
 }
 
 void World::EnableComponent(Component& c) {
-  if (c.m_enabledCalled || c.m_destroyed) return;
+  if (c.m_enabledCalled || c.m_destroyed || c.m_injectionFailed) return;
   c.m_enabledCalled = true;
   if (!c.m_started) m_startQueue.push_back(&c);
   c.OnEnable();

@@ -12,6 +12,7 @@
 #include "engine/device/fake_device.h"
 #include "engine/device/fake_http_client.h"
 #include "engine/device/sdl_device.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -173,14 +174,12 @@ TEST(SdlDeviceTest, ReachabilityFollowsTheOfflineSetting) {
 
 TEST(DefaultDataDirectoryTest, IsACreatedDirectoryUnderTheUsersDataHome) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "defuse_data_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const engine::testing::TempDir home{"defuse_data"};
   ScopedEnv env;
-  env.Set("XDG_DATA_HOME", pattern.c_str());
+  env.Set("XDG_DATA_HOME", home.string().c_str());
   const std::string dir = DefaultDataDirectory();
-  EXPECT_EQ(fs::path(dir).parent_path().parent_path().parent_path(), fs::path(pattern));
+  EXPECT_EQ(fs::path(dir).parent_path().parent_path().parent_path(), home.path());
   EXPECT_TRUE(fs::is_directory(dir));
-  fs::remove_all(pattern);
 }
 
 TEST(FakeDeviceTest, DialogsWaitForAnswersInOrder) {

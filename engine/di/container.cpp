@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/type_name.h"
 #include "engine/di/installer.h"
 
@@ -17,12 +19,15 @@ void Container::Install(Installer& installer) {
   installer.InstallBindings(*this);
 }
 
-Container::Binding& Container::Bind(std::type_index type) {
+Container::Binding& Container::Bind(std::type_index type, bool quiet) {
   auto [it, inserted] = m_bindings.try_emplace(type);
   if (!inserted) {
     // Rebinding is allowed (tests replace services with fakes) but is usually a mistake
-    // between two installers, so it is said out loud.
-    log::Warning("Container: {} was already bound; the new binding replaces it", ReadableTypeName(type));
+    // between two installers, so it is said out loud. A component taking over from another
+    // (or from one that is gone) is the normal life of class-wide instances.
+    if (!quiet && it->second.Alive()) {
+      log::Warning("Container: {} was already bound; the new binding replaces it", ReadableTypeName(type));
+    }
     it->second = Binding{};
   }
   return it->second;
@@ -33,6 +38,7 @@ void* Container::ResolveRaw(std::type_index type) {
     auto it = c->m_bindings.find(type);
     if (it == c->m_bindings.end()) continue;
     Binding& b = it->second;
+    if (!b.Alive()) continue;  // a component that is gone: a parent's binding shows through
     if (b.instance) return b.instance.get();
     if (!b.create) return nullptr;  // a factory binding: Create, not Resolve
     if (b.creating) {
@@ -65,6 +71,13 @@ Container* Container::FindFactory(std::type_index type) {
     if (it != c->m_bindings.end() && it->second.factory) return c;
   }
   return nullptr;
+}
+
+void Container::ReportMissing(Component& component, std::type_index type, const char* reason) {
+  log::Error("Container: {0} on \"{1}\" requires {2}, but {3}; the component is disabled", component.Type().name,
+             component.object().Path(), ReadableTypeName(type), reason);
+  component.m_injectionFailed = true;
+  component.SetEnabled(false);
 }
 
 void Container::Fail(std::type_index type, const char* action, const char* reason) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/di/container.h"
+#include "engine/testing/log_capture.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,37 @@ struct NeedsProfile : Component {
   void Awake() override { profileInAwake = profile != nullptr; }
 };
 DEFUSE_COMPONENT_TYPE(NeedsProfile)
+
+struct Radio {};
+
+/// Cannot work without a Radio: every hook would use it.
+struct NeedsRadio : Component {
+  DEFUSE_COMPONENT(NeedsRadio)
+ public:
+  Radio* radio = nullptr;
+  int hooks = 0;
+  void Inject(Container& c) override { radio = c.Require<Radio>(*this); }
+  void Awake() override { Use(); }
+  void OnEnable() override { Use(); }
+  void Start() override { Use(); }
+  void Update() override { Use(); }
+  void OnDestroy() override { Use(); }
+
+ private:
+  void Use() {
+    ++hooks;
+    ASSERT_NE(radio, nullptr) << "a hook ran without its required service";
+  }
+};
+DEFUSE_COMPONENT_TYPE(NeedsRadio)
+
+struct CountsFrames : Component {
+  DEFUSE_COMPONENT(CountsFrames)
+ public:
+  int frames = 0;
+  void Update() override { ++frames; }
+};
+DEFUSE_COMPONENT_TYPE(CountsFrames)
 
 class InjectionTest : public ::testing::Test {
  protected:
@@ -90,6 +122,72 @@ TEST_F(InjectionTest, SceneLoadsInjectFromTheSceneContainerIncludingInactiveObje
   EXPECT_FALSE(hidden->profileInAwake);
   root->Find("hidden")->SetActive(true);
   ExpectInjectedOnceBeforeAwake(hidden, sceneProfile);
+}
+
+TEST_F(InjectionTest, AMissingRequiredServiceIsOneErrorAndDisablesOnlyThatComponent) {
+  engine::testing::LogCapture errors;
+  world.SetSceneBuilder([](World& w, Scene& scene) {
+    Object* bomb = w.CreateDormant("bomb", nullptr, &scene);
+    bomb->AddComponent<CountsFrames>();
+    Object* wire = w.CreateDormant("wire", bomb, nullptr);
+    wire->AddComponent<NeedsRadio>();
+    wire->AddComponent<NeedsProfile>();
+    wire->AddComponent<CountsFrames>();
+    w.CreateDormant("hud", nullptr, &scene)->AddComponent<CountsFrames>();
+    return true;
+  });
+  Scene* scene = world.LoadScene("level");
+  ASSERT_NE(scene, nullptr);
+  world.TickFrames(3);
+
+  ASSERT_EQ(errors.lines.size(), 1U) << "one error at injection, nothing repeated per frame";
+  EXPECT_EQ(errors.Count("NeedsRadio"), 1) << errors.lines[0];
+  EXPECT_EQ(errors.Count("Radio, but it is not bound"), 1) << errors.lines[0];
+  EXPECT_EQ(errors.Count("bomb/wire"), 1) << "the error says where the component is: " << errors.lines[0];
+
+  Object* wire = scene->FindRoot("bomb")->Find("wire");
+  auto* failed = wire->GetComponent<NeedsRadio>();
+  EXPECT_TRUE(failed->injectionFailed());
+  EXPECT_FALSE(failed->enabled());
+  EXPECT_EQ(failed->hooks, 0);
+  EXPECT_EQ(wire->GetComponent<NeedsProfile>()->profile, &profile) << "its neighbours are served as usual";
+  EXPECT_EQ(wire->GetComponent<CountsFrames>()->frames, 3) << "and keep updating";
+  EXPECT_EQ(scene->FindRoot("bomb")->GetComponent<CountsFrames>()->frames, 3);
+  EXPECT_EQ(scene->FindRoot("hud")->GetComponent<CountsFrames>()->frames, 3);
+
+  failed->SetEnabled(true);
+  wire->SetActive(false);
+  wire->SetActive(true);
+  world.TickFrames(1);
+  EXPECT_EQ(failed->hooks, 0) << "a failed component stays off for good";
+  world.Destroy(wire);
+  world.TickFrames(1);
+  EXPECT_EQ(errors.lines.size(), 1U);
+}
+
+TEST_F(InjectionTest, AComponentBindingLastsWhileItsComponentLivesAndLookupsFollowIt) {
+  Object* first = world.CreateObject("first");
+  auto* a = first->AddComponent<CountsFrames>();
+  container.BindComponent<CountsFrames>(*a);
+  ServiceRef<CountsFrames> counter = container.Lookup<CountsFrames>();
+  EXPECT_EQ(counter.get(), a);
+
+  auto* b = world.CreateObject("second")->AddComponent<CountsFrames>();
+  container.BindComponent<CountsFrames>(*b);
+  EXPECT_EQ(counter.get(), b) << "the latest component bound wins";
+  world.Destroy(&b->object());
+  world.TickFrames(1);
+  EXPECT_EQ(container.TryResolve<CountsFrames>(), nullptr) << "a destroyed component is no longer served";
+  EXPECT_FALSE(container.HasBinding<CountsFrames>());
+  EXPECT_FALSE(counter);
+
+  ServiceRef<Profile> scoped;
+  {
+    Container scope(&container);
+    scoped = scope.Lookup<Profile>();
+    EXPECT_EQ(scoped.get(), &profile) << "a scope's lookup asks its parent";
+  }
+  EXPECT_EQ(scoped.get(), nullptr) << "a reference outliving its container reads null";
 }
 
 TEST_F(InjectionTest, WithoutAContainerNothingIsInjected) {

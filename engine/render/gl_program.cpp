@@ -10,11 +10,11 @@ namespace engine {
 
 namespace {
 
-unsigned Compile(GLenum stage, std::string_view name, std::string_view source, std::string_view defines) {
-  // The version line must stay first; the defines go right after it.
+unsigned Compile(GLenum stage, std::string_view name, std::string_view source, std::string_view prelude) {
+  // The version line must stay first; the prelude goes right after it.
   const size_t eol = source.find('\n');
   const std::string text =
-      std::string(source.substr(0, eol + 1)) + std::string(defines) + std::string(source.substr(eol + 1));
+      std::string(source.substr(0, eol + 1)) + std::string(prelude) + std::string(source.substr(eol + 1));
   const GLuint shader = glCreateShader(stage);
   const char* src = text.c_str();
   glShaderSource(shader, 1, &src, nullptr);
@@ -41,9 +41,9 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
-                      std::string_view defines) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, name, vertex, defines);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, name, fragment, defines);
+                      std::string_view prelude) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, name, vertex, prelude);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, name, fragment, prelude);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

@@ -15,9 +15,10 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles both stages with `defines` ("#define X\n" lines) inserted after the version
-  /// line. Returns false with the compiler's log written to the engine log.
-  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string_view defines = {});
+  /// Compiles both stages with `prelude` inserted after the version line: "#define X\n"
+  /// lines, then any code both stages share. Returns false with the compiler's log written
+  /// to the engine log.
+  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string_view prelude = {});
   void Use() const;
   /// -1 for a uniform the program does not use (GL ignores writes to -1).
   int Uniform(const char* name);

@@ -34,6 +34,7 @@ namespace engine {
 
 namespace {
 
+// The lights one draw takes; the shaders' light arrays are sized from this (MAX_LIGHTS).
 constexpr int kMaxLights = 4;
 
 struct MeshProgram {
@@ -43,12 +44,13 @@ struct MeshProgram {
   uint64_t lightsSetFor = 0;  // the pass whose lights are loaded
 
   bool Build(bool perPixel, bool cutoffTest, bool textured, bool batched = false) {
-    std::string defines;
-    if (batched) defines += "#define BATCHED\n";
-    if (perPixel) defines += "#define PER_PIXEL\n";
-    if (cutoffTest) defines += "#define ALPHA_CUTOFF\n";
-    if (textured) defines += "#define TEXTURED\n";
-    if (!program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines)) return false;
+    std::string prelude = "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
+    if (batched) prelude += "#define BATCHED\n";
+    if (perPixel) prelude += "#define PER_PIXEL\n";
+    if (cutoffTest) prelude += "#define ALPHA_CUTOFF\n";
+    if (textured) prelude += "#define TEXTURED\n";
+    prelude += shaders::kMeshLighting;
+    if (!program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, prelude)) return false;
     mvp = program.Uniform("u_mvp");
     model = program.Uniform("u_model");
     normalMatrix = program.Uniform("u_normalMatrix");

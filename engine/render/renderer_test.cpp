@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/test_picture.h"
 #include "engine/render/text_mesh.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,7 @@ class RendererTest : public ::testing::Test {
     options.window.hidden = true;
     options.window.vsync = false;
     options.window.resizable = false;
+    options.perPixelLighting = perPixelLighting;
     renderer = Renderer::Create(world, options);
     if (!renderer) {
       // Only a missing display or context is a reason to skip; a renderer that fails on
@@ -46,11 +48,8 @@ class RendererTest : public ::testing::Test {
     cameraObject->tag = "MainCamera";
     camera = cameraObject->AddComponent<Camera>();
     camera->backgroundColor = Color(0, 0, 1, 1);
-    shot = (std::filesystem::temp_directory_path() /
-            ("defuse_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"))
-               .string();
+    shot = (shots / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png")).string();
   }
-  void TearDown() override { std::filesystem::remove(shot); }
 
   MeshRenderer* AddMesh(const char* name, PrimitiveType type, Vec3 position, Color color, int layer = 0) {
     Object* o = world.CreateObject(name);
@@ -87,6 +86,8 @@ class RendererTest : public ::testing::Test {
   Renderer* renderer = nullptr;
   Object* cameraObject = nullptr;
   Camera* camera = nullptr;
+  bool perPixelLighting = false;
+  engine::testing::TempDir shots{"defuse_render"};
   std::string shot;
 };
 
@@ -119,6 +120,22 @@ TEST_F(RendererTest, BoxInFrontShowsAtTheCentreAndIsLitByLights) {
     SCOPED_TRACE("ambient light only");
     ExpectColor(dark->At(60, 100), {51, 0, 0});
   }
+}
+
+// The fragment stage lights with the same shared code as the vertex stage.
+class PerPixelRendererTest : public RendererTest {
+ protected:
+  PerPixelRendererTest() { perPixelLighting = true; }
+};
+
+TEST_F(PerPixelRendererTest, LightsTheBoxLikeThePerVertexPath) {
+  renderer->SetAmbientLight(Color(0.2F, 0.2F, 0.2F, 1));
+  AddMesh("box", PrimitiveType::Box, {0, 0, 5}, Color::Red());
+  Object* sun = world.CreateObject("sun");
+  sun->AddComponent<Light>();
+  ExpectColor(Render()->At(60, 100), {255, 0, 0});
+  sun->GetComponent<Light>()->SetEnabled(false);
+  ExpectColor(Render()->At(60, 100), {51, 0, 0});
 }
 
 TEST_F(RendererTest, SmallMeshesDrawInOneBatchWithTheirOwnColoursAndFacing) {

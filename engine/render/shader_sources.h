@@ -1,53 +1,27 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs. Variants are made by inserting
-// #define lines after the version line (see GlProgram::Build).
+// #define lines (and, for meshes, the shared lighting code) after the version line (see
+// GlProgram::Build).
 
 namespace engine::shaders {
 
-// Lit meshes. PER_PIXEL moves the lighting from the vertex to the fragment stage;
-// ALPHA_CUTOFF enables the "_Cutoff" fill test (kept out of the common variant because a
-// shader that may discard loses early depth rejection on software GPUs); TEXTURED samples
-// the material's texture. Each variant passes on only the varyings it reads: on a
-// software GPU every varying costs triangle setup on the drawing thread and interpolation
-// per pixel, and a texture lookup behind a uniform branch is paid even when not taken.
-// BATCHED (only with per-vertex lighting, untextured, without cutoff) takes many small
-// meshes in one draw: their vertices arrive already in world space with their
-// material's colour and emission, and the vertex stage computes the final colour.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
-precision highp float;
-precision highp int;
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-#ifdef BATCHED
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in vec3 a_emission;
-out vec4 v_color;
-#endif
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform vec3 u_ambient;
-uniform int u_lightCount;
-uniform vec4 u_lightPos[4];
-uniform vec4 u_lightColor[4];
-#ifdef TEXTURED
-out vec2 v_uv;
-#elif defined(ALPHA_CUTOFF)
-out vec3 v_local;
-#endif
-#ifdef PER_PIXEL
-out vec3 v_worldPos;
-out vec3 v_normal;
-#elif !defined(BATCHED)
-out vec3 v_light;
-#endif
-
+// What both stages of the mesh programs share, put in front of each by the renderer right
+// after the version line and the variant's #define lines: the precision of everything that
+// follows, the light uniforms and Lighting(). MAX_LIGHTS is defined by the renderer from its
+// own limit, so the arrays and the uniforms it loads always agree.
+//
 // Directional lights carry the direction towards the light with w = 0; point lights their
 // position with w = 1 and their range in the colour's alpha (light fades to 0 at range).
+inline constexpr const char* kMeshLighting = R"(precision highp float;
+precision highp int;
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec4 u_lightPos[MAX_LIGHTS];
+uniform vec4 u_lightColor[MAX_LIGHTS];
+
 vec3 Lighting(vec3 p, vec3 n) {
   vec3 sum = u_ambient;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < MAX_LIGHTS; ++i) {
     if (i >= u_lightCount) break;
     vec3 l = u_lightPos[i].xyz;
     float attenuation = 1.0;
@@ -62,6 +36,40 @@ vec3 Lighting(vec3 p, vec3 n) {
   }
   return sum;
 }
+)";
+
+// Lit meshes. PER_PIXEL moves the lighting from the vertex to the fragment stage;
+// ALPHA_CUTOFF enables the "_Cutoff" fill test (kept out of the common variant because a
+// shader that may discard loses early depth rejection on software GPUs); TEXTURED samples
+// the material's texture. Each variant passes on only the varyings it reads: on a
+// software GPU every varying costs triangle setup on the drawing thread and interpolation
+// per pixel, and a texture lookup behind a uniform branch is paid even when not taken.
+// BATCHED (only with per-vertex lighting, untextured, without cutoff) takes many small
+// meshes in one draw: their vertices arrive already in world space with their
+// material's colour and emission, and the vertex stage computes the final colour.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+#ifdef BATCHED
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec3 a_emission;
+out vec4 v_color;
+#endif
+uniform mat4 u_mvp;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+#ifdef TEXTURED
+out vec2 v_uv;
+#elif defined(ALPHA_CUTOFF)
+out vec3 v_local;
+#endif
+#ifdef PER_PIXEL
+out vec3 v_worldPos;
+out vec3 v_normal;
+#elif !defined(BATCHED)
+out vec3 v_light;
+#endif
 
 void main() {
 #ifdef BATCHED
@@ -90,16 +98,10 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-precision highp int;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_cutoff;
 uniform sampler2D u_texture;
-uniform vec3 u_ambient;
-uniform int u_lightCount;
-uniform vec4 u_lightPos[4];
-uniform vec4 u_lightColor[4];
 #ifdef TEXTURED
 in vec2 v_uv;
 #elif defined(ALPHA_CUTOFF)
@@ -114,26 +116,6 @@ in vec3 v_normal;
 in vec3 v_light;
 #endif
 out vec4 o_color;
-
-#ifdef PER_PIXEL
-vec3 Lighting(vec3 p, vec3 n) {
-  vec3 sum = u_ambient;
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
-    vec3 l = u_lightPos[i].xyz;
-    float attenuation = 1.0;
-    if (u_lightPos[i].w > 0.5) {
-      vec3 d = u_lightPos[i].xyz - p;
-      float dist = length(d);
-      l = d / max(dist, 1e-4);
-      float x = clamp(1.0 - dist / max(u_lightColor[i].a, 1e-4), 0.0, 1.0);
-      attenuation = x * x;
-    }
-    sum += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * attenuation);
-  }
-  return sum;
-}
-#endif
 
 void main() {
 #ifdef BATCHED

@@ -18,6 +18,8 @@
 #include <random>
 #include <set>
 
+#include "engine/testing/temp_dir.h"
+
 namespace engine {
 namespace {
 
@@ -26,16 +28,6 @@ namespace fs = std::filesystem;
 // A fresh directory per test, removed afterwards.
 class PlayerPrefsTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "defuse_prefs_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
-
   [[nodiscard]] std::string file() const { return (m_dir / PlayerPrefs::kFileName).string(); }
 
   std::unique_ptr<PlayerPrefs> OpenOrFail() {
@@ -50,7 +42,8 @@ class PlayerPrefsTest : public ::testing::Test {
     return names;
   }
 
-  fs::path m_dir;
+  engine::testing::TempDir m_temp{"defuse_prefs"};
+  fs::path m_dir = m_temp.path();
 };
 
 std::string ReadBytes(const std::string& path) {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "engine/core/scene.h"
+#include "engine/testing/temp_dir.h"
 
 namespace harness_test {
 
@@ -45,9 +45,7 @@ DEFUSE_COMPONENT_TYPE_NAMED(harness_test::PointerProbe, "PointerProbe")
 namespace harness_test {
 namespace {
 
-fs::path WriteContent() {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / ("defuse_harness_" + std::to_string(rd()) + std::to_string(rd()));
+fs::path WriteContent(const fs::path& dir) {
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/Sandbox.json") << R"({"objects": [
     {"name": "board", "children": [{"name": "pad", "position": [300, 400, 0], "components": [{"type": "PointerProbe"}]}]}
@@ -63,12 +61,8 @@ class HarnessTest : public ::testing::Test {
     ASSERT_NE(probe, nullptr);
     h.Tick(1);  // Start, so that every later frame reaches Update
   }
-  ~HarnessTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  fs::path dir = WriteContent();
+  engine::testing::TempDir temp{"defuse_harness"};
+  fs::path dir = WriteContent(temp.path());
   engine::testing::Harness h{dir};
   PointerProbe* probe = nullptr;
 };
@@ -151,7 +145,8 @@ TEST_F(HarnessTest, TimeAdvancesInFixedFrames) {
 }
 
 TEST(HarnessContent, AMissingSceneFailsWithAContentError) {
-  engine::testing::Harness h(fs::temp_directory_path() / "defuse_harness_no_such_dir");
+  const engine::testing::TempDir temp{"defuse_harness"};
+  engine::testing::Harness h(temp / "no_such_dir");
   EXPECT_EQ(h.LoadScene("Nowhere"), nullptr);
   ASSERT_FALSE(h.content().errors().empty());
   EXPECT_EQ(h.content().errors().front().file, "scenes/Nowhere.json");

@@ -1,6 +1,6 @@
 #include "game/rewards/get_gift.h"
 
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/di/container.h"
 #include "game/app/profile/user.h"
 
@@ -12,16 +12,14 @@ void GetGift::Initialize(User& user, const SaveUserCommand::Factory& saveUserCom
 }
 
 void GetGift::Inject(engine::Container& container) {
-  User* user = container.TryResolve<User>();
-  auto* factory = container.TryResolve<SaveUserCommand::Factory>();
+  // Optional: a handler set up by hand gets both through Initialize.
+  User* user = container.Optional<User>();
+  auto* factory = container.Optional<SaveUserCommand::Factory>();
   if (user && factory) Initialize(*user, *factory);
 }
 
 void GetGift::Save() {
-  if (!m_saveUserCommand) {
-    engine::log::Error("{}: no save command; the granted gift is not saved", Type().name);
-    return;
-  }
+  DEFUSE_CHECK(m_saveUserCommand, "{}: no save command; the granted gift is not saved", Type().name);
   m_saveUserCommand->Create()->Execute();
 }
 

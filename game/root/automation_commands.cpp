@@ -102,7 +102,7 @@ Json State(engine::Application& app) {
     auto coins = user->GetItem("Coins");
     state["coins"] = coins ? coins->Value() : 0.0;
   }
-  if (LoadingController* loading = LoadingController::Instance) {
+  if (LoadingController* loading = app.container().TryResolve<LoadingController>()) {
     Json l = {{"IsLoading", loading->IsLoading}, {"startupError", loading->HasStartupError()}};
     if (loading->HasStartupError()) l["message"] = loading->StartupErrorMessage();
     if (LoadingScreenController* screen = loading->m_loadingScreenController.get()) {
@@ -151,8 +151,8 @@ void RegisterAutomationCommands(engine::Application& app) {
     return Json{{"showing", network->IsShowing()}};
   });
   // The loading screen's choice after an unreadable profile, as a player would make it.
-  driver.Register("startNewProfile", [](const Json&) {
-    LoadingController* loading = LoadingController::Instance;
+  driver.Register("startNewProfile", [&app](const Json&) {
+    LoadingController* loading = app.container().TryResolve<LoadingController>();
     if (!loading || !loading->HasStartupError()) throw AutomationError{"no start-up error is shown"};
     if (!loading->StartNewProfile()) throw AutomationError{"the new profile could not be started"};
     return Json::object();

@@ -49,7 +49,7 @@ void InstallGame(engine::Application& app) {
     AnalyticsInstaller analytics(app.world(), {app.dataDirectory(), {}});
     c.Install(analytics);
     AnalyticsInstaller::CreateServices(app.world());
-    if (OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance()) c.BindSingle<IAdsAnalytics>(*fanOut);
+    if (auto* fanOut = c.TryResolve<OmbrixAdsAnalytics>()) c.BindComponent<IAdsAnalytics>(*fanOut);
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }

@@ -10,6 +10,7 @@
 #include "engine/render/test_picture.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/button.h"
 
 namespace engine {
@@ -17,10 +18,9 @@ namespace {
 
 class SandboxTest : public ::testing::Test {
  protected:
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("defuse-sandbox-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(data); }
+  // The application creates its data directory itself.
+  engine::testing::TempDir temp{"defuse-sandbox"};
+  std::filesystem::path data = temp / "data";
 
   ApplicationOptions Options(bool headless) {
     ApplicationOptions o;

@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/core/serialize.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
+#include "engine/testing/temp_dir.h"
 #include "game/root/game_app.h"
 
 namespace scenarios {
@@ -21,10 +20,9 @@ class GameSession : public ::testing::Test {
  protected:
   using Json = engine::Json;
 
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("defuse-scenario-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(data); }
+  // The game creates its data directory itself, as on a first launch.
+  engine::testing::TempDir temp{"defuse-scenario"};
+  std::filesystem::path data = temp / "data";
 
   /// Starts the game on its loading scene (a later launch over the same data directory is
   /// the player's next run).

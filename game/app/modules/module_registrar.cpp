@@ -1,6 +1,5 @@
 #include "game/app/modules/module_registrar.h"
 
-#include "engine/core/log.h"
 #include "engine/di/container.h"
 #include "game/app/modules/module_instance.h"
 #include "game/app/modules/modules_controller.h"
@@ -14,13 +13,7 @@ ModuleRegistrar::~ModuleRegistrar() {
 }
 
 void ModuleRegistrar::Inject(engine::Container& container) {
-  auto* controller = container.TryResolve<ModulesController>();
-  if (!controller) {
-    engine::log::Error("ModuleRegistrar {0}: the container holds no ModulesController; the module is not registered.",
-                       m_name);
-    return;
-  }
-  Initialize(*controller);
+  if (auto* controller = container.Require<ModulesController>(*this)) Initialize(*controller);
 }
 
 void ModuleRegistrar::Initialize(ModulesController& controller) {

@@ -1,6 +1,5 @@
 #include "game/app/profile/game_timer.h"
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "game/app/profile/save_user_command.h"
@@ -16,13 +15,9 @@ void GameTimer::Initialize(User& user, std::shared_ptr<SaveUserCommand> saveUser
 }
 
 void GameTimer::Inject(engine::Container& container) {
-  User* user = container.TryResolve<User>();
-  SaveUserCommand::Factory* saveFactory = container.TryResolve<SaveUserCommand::Factory>();
-  if (!user || !saveFactory) {
-    engine::log::Error("GameTimer: the container holds no User or SaveUserCommand.Factory; play time is not counted.");
-    return;
-  }
-  Initialize(*user, saveFactory->Create());
+  User* user = container.Require<User>(*this);
+  auto* saveFactory = container.Require<SaveUserCommand::Factory>(*this);
+  if (user && saveFactory) Initialize(*user, saveFactory->Create());
 }
 
 void GameTimer::OnEnable() {

@@ -16,6 +16,7 @@
 
 #include "engine/core/world.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/character_item.h"
 #include "game/app/profile/create_new_user_command.h"
 #include "game/app/profile/game_timer.h"
@@ -57,8 +58,7 @@ int DrainLastReport(int fd) {
 }
 
 TEST(GameTimerCrashTest, AKilledSessionLeavesALoadableProfileAtMostOneSaveBehind) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("defuse_profile_kill_" + std::to_string(getpid()));
+  const engine::testing::TempDir root{"defuse_profile_kill"};
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayMicros(0, 15000);
   constexpr int kTrials = 24;
@@ -97,7 +97,6 @@ TEST(GameTimerCrashTest, AKilledSessionLeavesALoadableProfileAtMostOneSaveBehind
     EXPECT_LE(playTime, static_cast<float>(lastReported + 1));
     EXPECT_EQ(loaded.GetUserModel().Items.size(), 102U);
   }
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

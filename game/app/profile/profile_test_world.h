@@ -3,20 +3,18 @@
 // in a temporary directory, and a content library over a temporary content directory.
 // Feature test worlds derive from it, install their own bindings and call FinishSetup.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
@@ -25,11 +23,7 @@ namespace game::testing {
 
 class ProfileTestWorld {
  public:
-  explicit ProfileTestWorld(const std::string& prefix) {
-    static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_dir);
+  explicit ProfileTestWorld(const std::string& prefix) : m_dir(prefix) {
     std::filesystem::create_directories(contentDir() / "scenes");
     OpenPrefs();
     world = std::make_unique<engine::World>();
@@ -45,8 +39,6 @@ class ProfileTestWorld {
   ~ProfileTestWorld() {
     content.reset();
     world.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
   }
   ProfileTestWorld(const ProfileTestWorld&) = delete;
   ProfileTestWorld& operator=(const ProfileTestWorld&) = delete;
@@ -75,7 +67,7 @@ class ProfileTestWorld {
   }
 
  private:
-  std::filesystem::path m_dir;
+  engine::testing::TempDir m_dir;
 };
 
 }  // namespace game::testing

@@ -1,19 +1,20 @@
 #include "game/app/remote/crash_reporter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "engine/testing/temp_dir.h"
+
 namespace game {
 namespace {
 
 TEST(CrashReporterTest, EachReportIsOneJsonLineAppendedToTheDataDirectoryFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("defuse-crash-" + std::to_string(::getpid())) / "nested";
-  std::filesystem::remove_all(dir.parent_path());
+  const engine::testing::TempDir temp{"defuse-crash"};
+  const auto dir = temp / "nested";
   CrashReporter reporter(dir.string());
   ASSERT_TRUE(reporter.ReportNonFatal("first \"quoted\"\nline", "remote_config"));
   ASSERT_TRUE(CrashReporter(dir.string()).ReportNonFatal("second", "other"));
@@ -28,7 +29,6 @@ TEST(CrashReporterTest, EachReportIsOneJsonLineAppendedToTheDataDirectoryFile) {
   EXPECT_EQ(lines[1]["message"], "second");
   EXPECT_TRUE(
       std::regex_match(lines[0]["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z)")));
-  std::filesystem::remove_all(dir.parent_path());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using engine::text::EqualsIgnoringCase;
 using engine::text::Quoted;
 using engine::text::Trim;
 
-void FirebaseConfig::UpdateConfig() {
-  if (FirebaseManager* manager = FirebaseManager::Instance()) manager->MapConfig(*this);
+void FirebaseConfig::UpdateConfig(FirebaseManager& manager) {
+  manager.MapConfig(*this);
 }
 
 const RemoteField* FirebaseConfig::FindField(std::string_view remoteKey) const {

@@ -33,6 +33,8 @@
 
 namespace game {
 
+class FirebaseManager;
+
 class FirebaseConfig {
  public:
   FirebaseConfig() = default;
@@ -55,9 +57,8 @@ class FirebaseConfig {
     std::shared_ptr<std::function<std::string(const V&)>> m_check;
   };
 
-  /// Maps this object's remote fields through the running remote configuration service
-  /// (FirebaseManager::Instance); without one, every field keeps its value.
-  void UpdateConfig();
+  /// Maps this object's remote fields through the running remote configuration service.
+  void UpdateConfig(FirebaseManager& manager);
 
   /// Parses `value` with the marker of the field carrying `remoteKey` and sets the field on
   /// success. False (field unchanged) for an unknown key or a refused text.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "game/app/profile/i_storage.h"
 #include "game/app/remote/crash_reporter.h"
@@ -27,15 +28,17 @@ FirebaseManager* FirebaseManager::Instance() {
 }
 
 void FirebaseManager::Inject(engine::Container& container) {
-  m_firebaseConfigManagers = container.TryResolve<FirebaseConfigsManager>();
-  m_service = container.TryResolve<IRemoteConfigService>();
-  m_analytics = container.TryResolve<IRemoteConfigAnalytics>();
-  m_storage = container.TryResolve<IStorage>();
-  m_crashReporter = container.TryResolve<CrashReporter>();
+  // Without a back-end the service is simply unavailable; the rest only narrows what it does.
+  m_firebaseConfigManagers = container.Optional<FirebaseConfigsManager>();
+  m_service = container.Optional<IRemoteConfigService>();
+  m_analytics = container.Optional<IRemoteConfigAnalytics>();
+  m_storage = container.Optional<IStorage>();
+  m_crashReporter = container.Optional<CrashReporter>();
 }
 
 void FirebaseManager::Awake() {
   g_instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<FirebaseManager>(*this);
 }
 
 void FirebaseManager::OnDestroy() {

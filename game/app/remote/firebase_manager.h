@@ -48,7 +48,8 @@ class FirebaseManager : public engine::Component {
     t("m_needFetch", &FirebaseManager::m_needFetch);
   }
 
-  /// The live instance (the last one created), or null.
+  /// The live instance (the last one created), or null. The same object is bound in the
+  /// container while it is the instance, which is how components reach it.
   static FirebaseManager* Instance();
 
   void Inject(engine::Container& container) override;

@@ -11,8 +11,12 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(FirebaseWaiter)
 
+void FirebaseWaiter::Inject(engine::Container& container) {
+  m_manager = container.Lookup<FirebaseManager>();
+}
+
 engine::IObservable<engine::Unit> FirebaseWaiter::Create() {
-  FirebaseManager* manager = FirebaseManager::Instance();
+  FirebaseManager* manager = m_manager.get();
   std::shared_ptr<const FirebaseManager::FetchState> state = manager ? manager->SharedFetchState() : nullptr;
   if (!manager) engine::log::Warning("FirebaseWaiter: no FirebaseManager; waiting out the time-out");
   engine::World* w = &world();
@@ -37,7 +41,7 @@ engine::IObservable<engine::Unit> FirebaseWaiter::Create() {
         // A waiter destroyed while its wait ran has nothing left to report to.
         if (alive.expired()) return engine::Unit{};
         m_isTimeOut = *timedOut;
-        FirebaseManager* current = FirebaseManager::Instance();
+        FirebaseManager* current = m_manager.get();
         if (m_isTimeOut && current) current->SendEvent(kTimeoutEvent);
         if (current) current->UpdateConfigs(m_isTimeOut);
         return engine::Unit{};

@@ -6,9 +6,12 @@
 // with UpdateConfigs(isTimeOut) and produces its value. Without a service it simply waits
 // out the time-out.
 
+#include "engine/di/container.h"
 #include "game/app/startup/waiting.h"
 
 namespace game {
+
+class FirebaseManager;
 
 class FirebaseWaiter : public Waiting {
   DEFUSE_COMPONENT(FirebaseWaiter)
@@ -25,7 +28,13 @@ class FirebaseWaiter : public Waiting {
     t("m_timeout", &FirebaseWaiter::m_timeout);
   }
 
+  /// The service sits beside the waiter in the loading scene; it is looked up when the
+  /// wait starts.
+  void Inject(engine::Container& container) override;
   [[nodiscard]] engine::IObservable<engine::Unit> Create() override;
+
+ private:
+  engine::ServiceRef<FirebaseManager> m_manager;
 };
 
 }  // namespace game

@@ -3,18 +3,16 @@
 // preferences (in memory) as IStorage, the configuration list, a crash reporter in a
 // temporary directory and a recorder of analytics events. The back-end is the test's.
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/player_prefs_storage.h"
 #include "game/app/remote/crash_reporter.h"
 #include "game/app/remote/firebase_config.h"
@@ -78,14 +76,9 @@ struct SampleConfig : FirebaseConfig {
 class RemoteTestWorld {
  public:
   RemoteTestWorld() {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path() /
-          ("defuse-remote-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     prefs = engine::PlayerPrefs::OpenInMemory().prefs;
     storage = std::make_shared<PlayerPrefsStorage>(*prefs);
-    crashReporter = std::make_shared<CrashReporter>(dir.string());
+    crashReporter = std::make_shared<CrashReporter>(temp.string());
     world = std::make_unique<engine::World>();
     container.BindSingle<engine::World>(*world);
     container.BindSingle<IStorage>(std::shared_ptr<IStorage>(storage));
@@ -94,11 +87,7 @@ class RemoteTestWorld {
     container.BindSingle<CrashReporter>(crashReporter);
     world->SetContainer(&container);
   }
-  ~RemoteTestWorld() {
-    world.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  ~RemoteTestWorld() { world.reset(); }
   RemoteTestWorld(const RemoteTestWorld&) = delete;
   RemoteTestWorld& operator=(const RemoteTestWorld&) = delete;
 
@@ -115,7 +104,8 @@ class RemoteTestWorld {
     return manager;
   }
 
-  std::filesystem::path dir;
+  engine::testing::TempDir temp{"defuse-remote"};
+  std::filesystem::path dir = temp.path();
   std::unique_ptr<engine::PlayerPrefs> prefs;
   std::shared_ptr<PlayerPrefsStorage> storage;
   std::shared_ptr<CrashReporter> crashReporter;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/camera/camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -22,8 +23,9 @@ LoadingController::~LoadingController() {
 }
 
 void LoadingController::Inject(engine::Container& container) {
-  m_user = container.TryResolve<User>();
-  if (auto* factory = container.TryResolve<RecoverUnreadableProfileCommand::Factory>()) {
+  // Start-up runs without a profile too (no stored preferences); only the recovery needs it.
+  m_user = container.Optional<User>();
+  if (auto* factory = container.Optional<RecoverUnreadableProfileCommand::Factory>()) {
     m_createRecovery = [factory] { return factory->Create(); };
   }
 }
@@ -38,6 +40,7 @@ void LoadingController::Awake() {
     return;
   }
   Instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<LoadingController>(*this);
   IsLoading = true;
   world().DontDestroyOnLoad(&object());
 }
@@ -221,10 +224,8 @@ std::string LoadingController::StartupErrorMessage() const {
 
 bool LoadingController::StartNewProfile() {
   if (!m_errorShown || m_recovery) return false;
-  if (!m_createRecovery) {
-    engine::log::Error("A new profile cannot be started: RecoverUnreadableProfileCommand::Factory is not bound.");
-    return false;
-  }
+  DEFUSE_CHECK_OR_RETURN(m_createRecovery, false,
+                         "A new profile cannot be started: RecoverUnreadableProfileCommand::Factory is not bound.");
   if (engine::Button* button = m_newProfileButton.get()) button->interactable = false;
   m_recovery = m_createRecovery();
   m_recovery->SubscribeCompleted([this](ICommand&, bool recovered) {

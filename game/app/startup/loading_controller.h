@@ -45,7 +45,8 @@ class LoadingController : public engine::Component {
   static constexpr double kHoldSeconds = 0.5;
   static constexpr int kTargetFrameRate = 60;
 
-  /// The live controller, or null.
+  /// The live controller, or null. The same object is bound in the container while it is
+  /// the instance, which is how components and the automation reach it.
   static LoadingController* Instance;
 
   std::vector<engine::Ref<Waiting>> m_waiters;

@@ -260,6 +260,7 @@ TEST_F(LoadingControllerTest, ASecondControllerDestroysItselfAtOnce) {
   EXPECT_TRUE(w.IsLoaded("Loading"));
   EXPECT_EQ(w.world->FindObjectsOfType<LoadingController>(true).size(), 1U);
   EXPECT_EQ(LoadingController::Instance, first);
+  EXPECT_EQ(w.container.TryResolve<LoadingController>(), first) << "the container serves the instance, not the copy";
   w.world->TickFrames(120);
   EXPECT_EQ(ProbeLoading::runs.size(), 1U) << "the duplicate started nothing";
   EXPECT_EQ(completedAt.size(), 1U);

@@ -13,7 +13,7 @@ LoadingMeta::~LoadingMeta() {
 }
 
 void LoadingMeta::Inject(engine::Container& container) {
-  if (auto* factory = container.TryResolve<InitAppCommand::Factory>()) {
+  if (auto* factory = container.Optional<InitAppCommand::Factory>()) {
     m_createInitApp = [factory](std::vector<SceneLoadingSettings> scenes) {
       return factory->Create(std::move(scenes));
     };

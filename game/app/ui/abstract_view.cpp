@@ -22,7 +22,7 @@ void AbstractView::UnsubscribeClose(const void* owner) {
 }
 
 void AbstractView::Inject(engine::Container& container) {
-  m_signalBus = container.TryResolve<engine::SignalBus>();
+  m_signalBus = container.Optional<engine::SignalBus>();
   m_presenter = CreatePresenter(container);
 }
 

@@ -1,5 +1,6 @@
 #include "game/app/ui/coins_panel_presenter.h"
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -16,10 +17,7 @@ CoinsPanelPresenter::CoinsPanelPresenter(engine::Container& container) : m_user(
 
 void CoinsPanelPresenter::Init(IView& view) {
   auto* coinsView = dynamic_cast<CoinsPanelView*>(&view);
-  if (!coinsView) {
-    engine::log::Error("CoinsPanelPresenter: {0} is not a coins panel", view.ViewId());
-    return;
-  }
+  DEFUSE_CHECK(coinsView, "CoinsPanelPresenter: {0} is not a coins panel", view.ViewId());
   Destroy();
   m_view = coinsView;
   m_coins = m_user ? m_user->GetItem(CoinsCurrency::kId) : nullptr;

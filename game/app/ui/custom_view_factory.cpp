@@ -1,6 +1,6 @@
 #include "game/app/ui/custom_view_factory.h"
 
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "game/app/ui/abstract_view.h"
 
@@ -8,10 +8,8 @@ namespace game {
 
 AbstractView* CustomViewFactory::Create(std::shared_ptr<IViewProperties> properties,
                                         const engine::Object& viewTemplate) {
-  if (!viewTemplate.GetComponent<AbstractView>()) {
-    engine::log::Error("CustomViewFactory: the template {0} holds no view", viewTemplate.name);
-    return nullptr;
-  }
+  DEFUSE_CHECK_OR_RETURN(viewTemplate.GetComponent<AbstractView>(), nullptr,
+                         "CustomViewFactory: the template {0} holds no view", viewTemplate.name);
   engine::World& world = viewTemplate.world();
   engine::Object* copy = world.Instantiate(viewTemplate);
   auto* view = copy->GetComponent<AbstractView>();

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/di/container.h"
 
 namespace game {
 
@@ -25,11 +26,12 @@ class ShowPanelsOnStart : public engine::Component {
     t("m_panels", &ShowPanelsOnStart::m_panels)("uiManager", &ShowPanelsOnStart::uiManager);
   }
 
-  void Inject(engine::Container& container) override { m_container = &container; }
+  /// The scene's UIManager binds itself when it is injected, which may be after this one.
+  void Inject(engine::Container& container) override;
   void Start() override;
 
  private:
-  engine::Container* m_container = nullptr;
+  engine::ServiceRef<UIManager> m_boundManager;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -126,14 +127,8 @@ const engine::Object* UIManager::FindTemplate(const std::string& viewId) const {
 
 AbstractView* UIManager::CreateView(const std::string& viewId, std::shared_ptr<IViewProperties> properties) {
   const engine::Object* viewTemplate = FindTemplate(viewId);
-  if (!viewTemplate) {
-    engine::log::Error("UIManager: no view template with id \"{0}\"", viewId);
-    return nullptr;
-  }
-  if (!m_viewFactory) {
-    engine::log::Error("UIManager: no view factory; \"{0}\" is not opened", viewId);
-    return nullptr;
-  }
+  DEFUSE_CHECK_OR_RETURN(viewTemplate, nullptr, "UIManager: no view template with id \"{0}\"", viewId);
+  DEFUSE_CHECK_OR_RETURN(m_viewFactory, nullptr, "UIManager: no view factory; \"{0}\" is not opened", viewId);
   AbstractView* view = m_viewFactory->Create(std::move(properties), *viewTemplate);
   if (!view) return nullptr;
   // A new view starts (and announces itself) at the next start pass of the frame loop.

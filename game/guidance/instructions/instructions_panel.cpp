@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/content_library.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -47,10 +48,7 @@ engine::Object* InstructionsPanel::CardParent() const {
 InstructionUIHelper* InstructionsPanel::CreateCard(const engine::Ref<engine::Object>& cardTemplate,
                                                    std::vector<engine::Ref<InstructionUIHelper>>& list) {
   const engine::Object* original = cardTemplate.get();
-  if (!original) {
-    engine::log::Error("InstructionsPanel: no card template to instantiate");
-    return nullptr;
-  }
+  DEFUSE_CHECK_OR_RETURN(original, nullptr, "InstructionsPanel: no card template to instantiate");
   engine::Object* copy = world().Instantiate(*original, CardParent());
   auto* card = copy ? copy->GetComponent<InstructionUIHelper>() : nullptr;
   if (!card) {

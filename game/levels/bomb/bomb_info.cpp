@@ -34,7 +34,7 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float f) {
 }  // namespace
 
 void BombInfo::Inject(engine::Container& container) {
-  m_user = container.TryResolve<User>();
+  m_user = container.Optional<User>();
 }
 
 // ---- assembly --------------------------------------------------------------------------------

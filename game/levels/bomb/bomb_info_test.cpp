@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/keys_currency.h"
 #include "game/app/profile/user.h"
 #include "game/levels/bomb/change_module_object.h"
@@ -111,7 +112,8 @@ constexpr const char* kBomb = R"({
 class BombInfoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_dir = fs::temp_directory_path() / ("bomb_info_test_" + std::to_string(::getpid()));
+    s_temp = std::make_unique<engine::testing::TempDir>("bomb_info_test");
+    s_dir = s_temp->path();
     WriteFile(s_dir / "bombs/test_bomb.json", kBomb);
     WriteFile(s_dir / "bodies/bigcity_body.json",
               R"({"name": "bigcity_body", "children": [{"name": "part"},
@@ -122,7 +124,7 @@ class BombInfoTest : public ::testing::Test {
     WriteFile(s_dir / "modules/variant.json",
               R"({"name": "variant", "children": [{"name": "inner"}], "components": [{"type": "BombTestModule"}]})");
   }
-  static void TearDownTestSuite() { fs::remove_all(s_dir); }
+  static void TearDownTestSuite() { s_temp.reset(); }
 
   void SetUp() override {
     container.BindSingle(user);
@@ -146,6 +148,7 @@ class BombInfoTest : public ::testing::Test {
     return bomb;
   }
 
+  static std::unique_ptr<engine::testing::TempDir> s_temp;
   static fs::path s_dir;
   engine::World world;
   engine::Container container;
@@ -153,6 +156,7 @@ class BombInfoTest : public ::testing::Test {
   std::unique_ptr<engine::ContentLibrary> library;
   testing::FakeModuleHost host;
 };
+std::unique_ptr<engine::testing::TempDir> BombInfoTest::s_temp;
 fs::path BombInfoTest::s_dir;
 
 // ---- themed bodies -------------------------------------------------------------------------

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "engine/testing/temp_dir.h"
 #include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/config.h"
 #include "game/levels/config/debug_level_config.h"
@@ -88,24 +88,14 @@ TEST_F(ShippedContentTest, EveryFileLoadsAndHoldsConsistentValues) {
   EXPECT_FLOAT_EQ(config.m_bonusConfig.multiplier, 1.3F);
 }
 
-fs::path MakeTempDir() {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / ("defuse_lvlcfg_" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 class AuthoredContentTest : public ::testing::Test {
  protected:
-  ~AuthoredContentTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   void Write(const std::string& relative, const std::string& text) const {
     fs::create_directories((dir / relative).parent_path());
     std::ofstream(dir / relative) << text;
   }
-  fs::path dir = MakeTempDir();
+  engine::testing::TempDir temp{"defuse_lvlcfg"};
+  fs::path dir = temp.path();
   engine::World world;
   engine::ContentLibrary library{world, dir};
 };

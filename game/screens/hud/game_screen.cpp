@@ -47,12 +47,12 @@ std::string GameScreen::GetTimeText(float leftSeconds) {
 }
 
 void GameScreen::Inject(engine::Container& container) {
-  m_user = container.TryResolve<User>();
+  m_user = container.Optional<User>();
   if (m_mapSettings) return;
-  if (auto* bound = container.TryResolve<MapSettingsInfoConfig>()) {
+  if (auto* bound = container.Optional<MapSettingsInfoConfig>()) {
     // The container keeps the asset alive for as long as the scene's objects live.
     m_mapSettings = std::shared_ptr<const MapSettingsInfoConfig>(bound, [](const MapSettingsInfoConfig*) {});
-  } else if (auto* content = container.TryResolve<engine::ContentLibrary>()) {
+  } else if (auto* content = container.Optional<engine::ContentLibrary>()) {
     auto loaded = std::make_shared<MapSettingsInfoConfig>();
     if (content->LoadAsset(MapSettingsInfoConfig::kResourcePath, *loaded)) m_mapSettings = std::move(loaded);
   }

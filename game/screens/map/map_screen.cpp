@@ -14,7 +14,7 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(MapScreen)
 
 void MapScreen::Inject(engine::Container& container) {
-  m_prefs = container.TryResolve<engine::PlayerPrefs>();
+  m_prefs = container.Optional<engine::PlayerPrefs>();
 }
 
 void MapScreen::ShowMap(bool isWin, bool isLose, std::function<void()> onPlay) {

@@ -24,6 +24,11 @@ ExtraLifeWindow::ExtraLifeWindow() = default;
 
 ExtraLifeWindow::~ExtraLifeWindow() = default;
 
+void ExtraLifeWindow::Inject(engine::Container& container) {
+  m_network = container.Lookup<AdManager>();
+  m_ads = container.Lookup<OmbrixAdsManager>();
+}
+
 void ExtraLifeWindow::Awake() {
   BindButtons();
 }
@@ -54,7 +59,7 @@ void ExtraLifeWindow::Show(float offerDuration, float timeToAdd, float showNoTha
   m_placement = placement;
   object().SetActive(true);
   BindButtons();
-  if (AdManager::Instance) AdManager::Instance->HideBanner();
+  if (AdManager* network = m_network.get()) network->HideBanner();
   m_timeToAdd = timeToAdd;
   m_offerDuration = offerDuration;
   m_showNoThanksBtnDelay = showNoThanksBtnDelay;
@@ -107,7 +112,7 @@ void ExtraLifeWindow::Update() {
 
 void ExtraLifeWindow::Use() {
   if (!m_open || used || m_refused || m_videoPending) return;
-  OmbrixAdsManager* ads = OmbrixAdsManager::Instance;
+  OmbrixAdsManager* ads = m_ads.get();
   if (!ads || !ads->IsRewardedVideoAvailable()) {
     if (ads) {
       ads->ShowNotification(OmbrixAdsManager::kTryAgainKey);
@@ -165,8 +170,9 @@ void ExtraLifeWindow::Refuse() {
   m_refused = true;
   m_videoPending = false;
   BombGameManager* manager = BombGameManager::instance;
-  if (manager && manager->IsCanShowInterstitial() && OmbrixAdsManager::Instance) {
-    OmbrixAdsManager::Instance->ShowInterstitial([] {}, [](const AdsError& /*error*/) {}, "revive_skip");
+  OmbrixAdsManager* ads = m_ads.get();
+  if (manager && manager->IsCanShowInterstitial() && ads) {
+    ads->ShowInterstitial([] {}, [](const AdsError& /*error*/) {}, "revive_skip");
   }
   if (manager) {
     manager->RefuseSecondChance();

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/di/container.h"
 #include "game/levels/controller/i_revive_offer.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class AdManager;
+class OmbrixAdsManager;
 
 /// The revive window shown when a bomb's countdown runs out: a short countdown during which
 /// the player may watch a rewarded video to continue the bomb with extra seconds. It answers
@@ -88,6 +92,7 @@ class ExtraLifeWindow : public engine::Component, public IReviveOffer {
   [[nodiscard]] bool IsReviveShown() const override;
 
   // ---- engine hooks ------------------------------------------------------------------------------
+  void Inject(engine::Container& container) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -108,6 +113,8 @@ class ExtraLifeWindow : public engine::Component, public IReviveOffer {
   /// Real seconds the countdown still waits after a video closed without a reward.
   float m_lateRewardWait = 0.0F;
   bool m_refused = false;
+  engine::ServiceRef<AdManager> m_network;
+  engine::ServiceRef<OmbrixAdsManager> m_ads;
 };
 
 }  // namespace game

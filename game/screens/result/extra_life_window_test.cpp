@@ -76,6 +76,7 @@ class ExtraLifeWindowTest : public ::testing::Test {
     };
     // The level controller reads the interstitial gate from the ads configuration.
     container.BindSingle<OmbrixAdsConfig>(ads.config);
+    ads.ServeFrom(container);
     world.SetContainer(&container);
     engine::Object* level = world.CreateObject("Level");
     manager = level->AddComponent<BombGameManager>();

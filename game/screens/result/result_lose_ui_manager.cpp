@@ -18,9 +18,10 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(ResultLoseUIManager)
 
 void ResultLoseUIManager::Inject(engine::Container& container) {
-  m_container = &container;
-  m_user = container.TryResolve<User>();
-  if (auto* factory = container.TryResolve<SaveUserCommand::Factory>()) m_saveUser = factory->Create();
+  m_user = container.Optional<User>();
+  if (auto* factory = container.Optional<SaveUserCommand::Factory>()) m_saveUser = factory->Create();
+  m_analytics = container.Lookup<OmbrixAdsAnalytics>();
+  m_ui = container.Lookup<UIManager>();
 }
 
 void ResultLoseUIManager::Show(int levelProgression) {
@@ -89,7 +90,7 @@ void ResultLoseUIManager::SendLevelFailed() {
 void ResultLoseUIManager::Send(const std::string& name, const nlohmann::ordered_json& parameters) {
   if (sendEvent) {
     sendEvent(name, parameters);
-  } else if (OmbrixAdsAnalytics* analytics = OmbrixAdsAnalytics::Instance()) {
+  } else if (OmbrixAdsAnalytics* analytics = m_analytics.get()) {
     analytics->CustomEvent(name, parameters);
   }
 }
@@ -135,8 +136,7 @@ void ResultLoseUIManager::GrantBonusTime() {
 }
 
 void ResultLoseUIManager::ShowNotification(const std::string& text) {
-  // The scene's UI manager binds itself when it is injected, which may be after this panel.
-  UIManager* ui = m_container ? m_container->TryResolve<UIManager>() : nullptr;
+  UIManager* ui = m_ui.get();
   if (!ui) return;
   ui->ShowPanel(NotificationPanelView::kViewId);
   if (auto* view = dynamic_cast<NotificationPanelView*>(ui->FindView(NotificationPanelView::kViewId))) {

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/di/container.h"
 #include "game/app/profile/save_user_command.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class Object;
 namespace game {
 
 class BombGameManager;
+class OmbrixAdsAnalytics;
+class UIManager;
 class User;
 
 /// The lose panel shown after a bomb explodes for good: replay the level, go back to the
@@ -86,8 +89,10 @@ class ResultLoseUIManager : public engine::Component {
 
   int m_levelProgression = 0;
   User* m_user = nullptr;
-  engine::Container* m_container = nullptr;
   std::shared_ptr<SaveUserCommand> m_saveUser;
+  engine::ServiceRef<OmbrixAdsAnalytics> m_analytics;
+  // The scene's window manager binds itself when it is injected, which may be after this panel.
+  engine::ServiceRef<UIManager> m_ui;
 };
 
 }  // namespace game

@@ -69,6 +69,7 @@ class ResultLoseUIManagerTest : public ::testing::Test {
     config->m_bonusConfig.duration = 45;
     config->m_bonusConfig.multiplier = 1.5F;
     container.BindSingle<Config>(config);
+    ads.ServeFrom(container);
     world.SetContainer(&container);
 
     engine::Object* canvas = world.CreateObject("Canvas");

@@ -17,6 +17,10 @@ ResultUIScreen::ResultUIScreen() = default;
 
 ResultUIScreen::~ResultUIScreen() = default;
 
+void ResultUIScreen::Inject(engine::Container& container) {
+  m_ads = container.Lookup<AdManager>();
+}
+
 void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
                            bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& /*bombsGifts*/) {
   // The bombs' gifts are for the post-level gift window of the reward chain, which does not
@@ -25,7 +29,7 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
   m_softMoneyMultiplier = softMoneyMultiplier;
   m_isSuperMultiplier = isSuperMultiplier;
   m_canShowFortuneWheel = canShowFortuneWheel;
-  if (AdManager::Instance) AdManager::Instance->HideBanner();
+  if (AdManager* ads = m_ads.get()) ads->HideBanner();
   OnHideFirstItemFinished = nullptr;
   OnHideLastItemFinished = nullptr;
   m_IsVictory = isVictory;

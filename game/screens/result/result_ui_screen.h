@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/di/container.h"
 #include "game/levels/controller/i_level_result.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ class Text;
 
 namespace game {
 
+class AdManager;
 class ResultLoseUIManager;
 class ResultVictoryUIManager;
 class FlyItemsSpawner;
@@ -81,6 +83,7 @@ class ResultUIScreen : public engine::Component, public ILevelResult {
   [[nodiscard]] double softMoneyProfit() const { return m_SoftMoneyProfit; }
   [[nodiscard]] int completedLevel() const { return m_completedLevel; }
 
+  void Inject(engine::Container& container) override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
@@ -97,6 +100,7 @@ class ResultUIScreen : public engine::Component, public ILevelResult {
   bool m_canShowFortuneWheel = false;
   Action OnHideFirstItemFinished;
   Action OnHideLastItemFinished;
+  engine::ServiceRef<AdManager> m_ads;
 };
 
 }  // namespace game

@@ -78,6 +78,10 @@ bool ResultVictoryUIManager::IsShowRoulet() const {
   return showIntervalInRandomLevels == 0 && m_CompletedLevel <= wheelTriggerLevel;
 }
 
+void ResultVictoryUIManager::Inject(engine::Container& container) {
+  m_ads = container.Lookup<OmbrixAdsManager>();
+}
+
 void ResultVictoryUIManager::Show(int completedLevel, double softMoneyProfit, int softMoneyMultiplier,
                                   bool isSuperMultiplier, bool canShowFortuneWheel) {
   m_CompletedLevel = completedLevel;
@@ -205,7 +209,7 @@ engine::Routine ResultVictoryUIManager::BringOfferButtons(float firstDelay, floa
 }
 
 void ResultVictoryUIManager::OnMultiplierClicked() {
-  OmbrixAdsManager* ads = OmbrixAdsManager::Instance;
+  OmbrixAdsManager* ads = m_ads.get();
   if (!ads || !ads->IsRewardedVideoAvailable()) {
     if (ads) ads->ShowNotification(OmbrixAdsManager::kTryAgainKey);
     return;

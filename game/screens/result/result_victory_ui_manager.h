@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/di/container.h"
 
 namespace engine {
 class Animator;
@@ -14,6 +15,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class OmbrixAdsManager;
 
 /// The victory panel: the coins earned counted up from zero, and either a menu button (no
 /// multiplier offered) or the offer to multiply them by watching a video, with a no-thanks
@@ -100,6 +103,7 @@ class ResultVictoryUIManager : public engine::Component {
   [[nodiscard]] int completedLevel() const { return m_CompletedLevel; }
   [[nodiscard]] int softMoneyMultiplier() const { return m_SoftMoneyMultiplier; }
 
+  void Inject(engine::Container& container) override;
   void OnDisable() override;
 
  private:
@@ -117,6 +121,7 @@ class ResultVictoryUIManager : public engine::Component {
   double m_softMoneyProfit = 0.0;
   engine::RoutineHandle m_counterRoutine;
   engine::RoutineHandle m_buttonsRoutine;
+  engine::ServiceRef<OmbrixAdsManager> m_ads;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -38,13 +39,14 @@ AdManager::~AdManager() {
 }
 
 void AdManager::Inject(engine::Container& container) {
-  if (auto* sdk = container.TryResolve<IAdsSdk>()) {
+  // All optional: a manager set up by hand gets its network through Initialize.
+  if (auto* sdk = container.Optional<IAdsSdk>()) {
     m_sdk = sdk;
     m_sdkLife = sdk->Life();
   }
-  if (auto* analytics = container.TryResolve<IAdsAnalytics>()) m_analytics = analytics;
-  if (auto* config = container.TryResolve<OmbrixAdsConfig>()) m_config = config;
-  if (auto* data = container.TryResolve<OmbrixAdsData>()) m_OmbrixAdsData = *data;
+  if (auto* analytics = container.Optional<IAdsAnalytics>()) m_analytics = analytics;
+  if (auto* config = container.Optional<OmbrixAdsConfig>()) m_config = config;
+  if (auto* data = container.Optional<OmbrixAdsData>()) m_OmbrixAdsData = *data;
 }
 
 void AdManager::Initialize(IAdsSdk& sdk, IAdsAnalytics* analytics, OmbrixAdsConfig* config) {
@@ -64,6 +66,7 @@ void AdManager::Awake() {
     return;
   }
   Instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<AdManager>(*this);
   // The timer and the first time-out belong to one run of the game, which starts here.
   InterstitialTimer = 0;
   SwipeDone = false;
@@ -85,10 +88,7 @@ void AdManager::OnDestroy() {
 
 void AdManager::Start() {
   if (Instance != this) return;
-  if (!m_sdk) {
-    engine::log::Error("AdManager: no ads network is bound; ads are unavailable");
-    return;
-  }
+  DEFUSE_CHECK(m_sdk, "AdManager: no ads network is bound; ads are unavailable");
   m_sdk->SetAdaptersDebug(false);
   m_sdk->Init(YOUR_APP_KEY, AdUnit::RewardedVideo);
   m_sdk->Init(YOUR_APP_KEY, AdUnit::Interstitial);

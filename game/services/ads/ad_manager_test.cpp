@@ -42,6 +42,18 @@ TEST_F(AdManagerTest, ASecondManagerDestroysItself) {
   ads.world.TickFrames(1);
   EXPECT_EQ(AdManager::Instance, &manager);
   EXPECT_EQ(ads.world.Find("Ads2"), nullptr);
+  EXPECT_EQ(ads.container.TryResolve<AdManager>(), &manager) << "the container serves the instance, not the copy";
+}
+
+TEST_F(AdManagerTest, TheInstancesAreTheContainersServicesUntilTheyAreDestroyed) {
+  EXPECT_EQ(ads.container.TryResolve<AdManager>(), AdManager::Instance);
+  EXPECT_EQ(ads.container.TryResolve<OmbrixAdsManager>(), OmbrixAdsManager::Instance);
+  ads.world.Destroy(&manager.object());
+  ads.world.TickFrames(1);
+  EXPECT_EQ(AdManager::Instance, nullptr);
+  EXPECT_EQ(OmbrixAdsManager::Instance, nullptr);
+  EXPECT_EQ(ads.container.TryResolve<AdManager>(), nullptr);
+  EXPECT_EQ(ads.container.TryResolve<OmbrixAdsManager>(), nullptr);
 }
 
 // Each row: which network notifications arrive, in order, and with how many frames between

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/di/container.h"
 #include "game/services/ads/ad_manager.h"
 #include "game/services/ads/i_ads_analytics.h"
 #include "game/services/ads/i_ads_sdk.h"
@@ -67,7 +68,8 @@ class RecordingAdsAnalytics : public IAdsAnalytics {
 };
 
 /// A world with the ads object (AdManager and OmbrixAdsManager) over a network `N`,
-/// started (its first frame has run).
+/// started (its first frame has run). The ads components are served by the world's own
+/// container; a test that gives the world another one serves them from it with ServeFrom.
 template <typename Network>
 class AdsWorld {
  public:
@@ -75,6 +77,7 @@ class AdsWorld {
   explicit AdsWorld(Args&&... networkArgs) : network(MakeNetwork(world, std::forward<Args>(networkArgs)...)) {
     AdManager::IsSkipAd = false;
     engine::AudioListener::SetVolume(1.0F);
+    world.SetContainer(&container);
     engine::Object* ads = world.CreateObject("Ads");
     manager = ads->AddComponent<AdManager>();
     manager->Initialize(network, &analytics, &config);
@@ -88,6 +91,11 @@ class AdsWorld {
   AdsWorld(const AdsWorld&) = delete;
   AdsWorld& operator=(const AdsWorld&) = delete;
 
+  void ServeFrom(engine::Container& other) const {
+    other.BindComponent<AdManager>(*manager);
+    other.BindComponent<OmbrixAdsManager>(*facade);
+  }
+
   // Networks that draw into the world take it as their first argument.
   template <typename... Args>
   static Network MakeNetwork(engine::World& w, Args&&... args) {
@@ -98,6 +106,7 @@ class AdsWorld {
     }
   }
 
+  engine::Container container;
   engine::World world;
   Network network;
   RecordingAdsAnalytics analytics;

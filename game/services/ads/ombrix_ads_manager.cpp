@@ -23,7 +23,9 @@ OmbrixAdsManager::~OmbrixAdsManager() {
 }
 
 void OmbrixAdsManager::Inject(engine::Container& container) {
-  m_container = &container;
+  // Both may come later than the facade: the window manager arrives with the game scene.
+  m_adManager = container.Lookup<AdManager>();
+  m_ui = container.Lookup<UIManager>();
 }
 
 void OmbrixAdsManager::Awake() {
@@ -32,6 +34,7 @@ void OmbrixAdsManager::Awake() {
     return;
   }
   Instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<OmbrixAdsManager>(*this);
   // A new facade starts a new run: no video is on screen and none has ended yet.
   OmbrixAdsManagerProxy::Reset();
 }
@@ -41,39 +44,44 @@ void OmbrixAdsManager::OnDestroy() {
 }
 
 bool OmbrixAdsManager::IsRewardedVideoAvailable() const {
-  return AdManager::Instance && AdManager::Instance->IsRewardedVideoAvailable();
+  const AdManager* network = Network();
+  return network && network->IsRewardedVideoAvailable();
 }
 
 void OmbrixAdsManager::ShowRewardedVideo(AdManager::Action closedCommonAction, AdManager::Action finishedCommonAction,
                                          AdManager::Action finishedSuccessAction, AdManager::ErrorAction errorAction,
                                          const std::string& placement) {
-  if (!AdManager::Instance) {
+  AdManager* network = Network();
+  if (!network) {
     if (errorAction) errorAction(AdsError{-1, "No rewarded video is available"});
     return;
   }
-  AdManager::Instance->ShowRewardedVideo(std::move(closedCommonAction), std::move(finishedCommonAction),
-                                         std::move(finishedSuccessAction), std::move(errorAction), placement);
+  network->ShowRewardedVideo(std::move(closedCommonAction), std::move(finishedCommonAction),
+                             std::move(finishedSuccessAction), std::move(errorAction), placement);
 }
 
 bool OmbrixAdsManager::IsInterstitialAvailable() const {
-  return AdManager::Instance && AdManager::Instance->IsInterstitialAvailable();
+  const AdManager* network = Network();
+  return network && network->IsInterstitialAvailable();
 }
 
 bool OmbrixAdsManager::ShowInterstitial(AdManager::Action onInterstitialClosed,
                                         AdManager::ErrorAction onInterstitialShowError, const std::string& placement) {
-  return AdManager::Instance && AdManager::Instance->ShowInterstitial(std::move(onInterstitialClosed),
-                                                                      std::move(onInterstitialShowError), placement);
+  AdManager* network = Network();
+  return network &&
+         network->ShowInterstitial(std::move(onInterstitialClosed), std::move(onInterstitialShowError), placement);
 }
 
 bool OmbrixAdsManager::ShowInterstitialStartSession(AdManager::Action onInterstitialClosed,
                                                     AdManager::ErrorAction onInterstitialShowError,
                                                     const std::string& placement) {
-  return AdManager::Instance && AdManager::Instance->ShowInterstitialStartSession(
-                                    std::move(onInterstitialClosed), std::move(onInterstitialShowError), placement);
+  AdManager* network = Network();
+  return network && network->ShowInterstitialStartSession(std::move(onInterstitialClosed),
+                                                          std::move(onInterstitialShowError), placement);
 }
 
 void OmbrixAdsManager::ShowBanner() {
-  if (AdManager::Instance) AdManager::Instance->ShowBanner();
+  if (AdManager* network = Network()) network->ShowBanner();
 }
 
 void OmbrixAdsManager::ClearInterstitialTimer() {
@@ -87,7 +95,7 @@ void OmbrixAdsManager::ShowNotification(const std::string& key) {
   } else {
     text = key == kTryAgainKey ? tryAgainText : key;
   }
-  UIManager* ui = m_container ? m_container->TryResolve<UIManager>() : nullptr;
+  UIManager* ui = m_ui.get();
   if (!ui) ui = world().FindObjectOfType<UIManager>();
   if (!ui) {
     engine::log::Warning("OmbrixAdsManager: no window manager to show \"{0}\"", text);

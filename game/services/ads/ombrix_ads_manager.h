@@ -4,17 +4,16 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/di/container.h"
 #include "game/services/ads/ad_manager.h"
-
-namespace engine {
-class Container;
-}
 
 namespace game {
 
+class UIManager;
+
 /// The facade game code calls for ads; every request names a placement. It forwards to the
-/// live AdManager (a request with no AdManager alive fails like an unavailable ad) and shows
-/// the player the try-again notification when the proxy refuses a video.
+/// AdManager of its container (a request with no AdManager alive fails like an unavailable
+/// ad) and shows the player the try-again notification when the proxy refuses a video.
 class OmbrixAdsManager : public engine::Component {
   DEFUSE_COMPONENT(OmbrixAdsManager)
 
@@ -60,7 +59,10 @@ class OmbrixAdsManager : public engine::Component {
   [[nodiscard]] double RealtimeSinceStartup() const;
 
  private:
-  engine::Container* m_container = nullptr;
+  [[nodiscard]] AdManager* Network() const { return m_adManager.get(); }
+
+  engine::ServiceRef<AdManager> m_adManager;
+  engine::ServiceRef<UIManager> m_ui;
 };
 
 }  // namespace game

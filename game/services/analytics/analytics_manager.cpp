@@ -10,7 +10,12 @@
 namespace game {
 
 void AnalyticsManager::Inject(engine::Container& container) {
-  if (auto* queue = container.TryResolve<AnalyticsQueue>()) m_queue = queue;
+  if (auto* queue = container.Optional<AnalyticsQueue>()) m_queue = queue;
+  m_fanOut = container.Lookup<OmbrixAdsAnalytics>();
+}
+
+OmbrixAdsAnalytics* AnalyticsManager::FanOut() const {
+  return m_fanOut.get();
 }
 
 void AnalyticsManager::Awake() {
@@ -18,7 +23,7 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Start() {
-  if (OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance()) {
+  if (OmbrixAdsAnalytics* fanOut = FanOut()) {
     fanOut->RegisterAnalyticsManager(this);
   } else {
     engine::log::Warning("analytics: no OmbrixAdsAnalytics to register the {0} adapter with",
@@ -27,7 +32,7 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance()) fanOut->UnregisterAnalyticsManager(this);
+  if (OmbrixAdsAnalytics* fanOut = FanOut()) fanOut->UnregisterAnalyticsManager(this);
 }
 
 bool AnalyticsManager::CustomEvent(const std::string& customEvent, AnalyticsType analyticsType,
@@ -45,7 +50,7 @@ bool AnalyticsManager::CustomEvent(const AnalyticsEvent& analyticsEvent, Analyti
 
 void AnalyticsManager::Record(const std::string& name, const AnalyticsParameters& parameters) {
   if (!m_queue) return;
-  const OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance();
+  const OmbrixAdsAnalytics* fanOut = FanOut();
   const int64_t now = fanOut ? fanOut->NowTimestampMilliseconds() : OmbrixAdsAnalytics::SystemNowMilliseconds();
   m_queue->Append(AnalyticsTypeName(GetAnalyticsType()), name, parameters, now);
 }

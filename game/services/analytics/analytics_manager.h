@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/di/container.h"
 #include "game/services/analytics/analytics_event.h"
 #include "game/services/analytics/analytics_type.h"
 
 namespace game {
 
 class AnalyticsQueue;
+class OmbrixAdsAnalytics;
 
 /// A back-end adapter of the analytics fan-out. Each adapter stands for one analytics
 /// service; locally, what the service would receive is committed to the shared durable
@@ -22,7 +24,7 @@ class AnalyticsManager : public engine::Component {
   virtual void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) = 0;
 
   /// The queue comes from the container (AnalyticsQueue); without one, events are logged
-  /// only.
+  /// only. The fan-out the adapter registers with is the container's OmbrixAdsAnalytics.
   void Inject(engine::Container& container) override;
   void Awake() override;
   void Start() override;
@@ -40,9 +42,12 @@ class AnalyticsManager : public engine::Component {
  protected:
   /// Commits what the back-end receives to the local queue under the adapter's name.
   void Record(const std::string& name, const AnalyticsParameters& parameters);
+  /// The fan-out this adapter registers with (null while there is none).
+  [[nodiscard]] OmbrixAdsAnalytics* FanOut() const;
 
  private:
   AnalyticsQueue* m_queue = nullptr;
+  engine::ServiceRef<OmbrixAdsAnalytics> m_fanOut;
 };
 
 }  // namespace game

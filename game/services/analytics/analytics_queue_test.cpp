@@ -18,10 +18,10 @@ std::vector<std::string> ExportedNames(const std::string& path) {
 }
 
 TEST(AnalyticsQueueTest, ReopeningRebuildsExportLinesAKillCutShortOrNeverWrote) {
-  testing::TempDirectory directory;
+  engine::testing::TempDir directory{"defuse_analytics"};
   std::string path;
   {
-    auto queue = AnalyticsQueue::Open(directory.path).queue;
+    auto queue = AnalyticsQueue::Open(directory.string()).queue;
     ASSERT_TRUE(queue);
     for (const char* name : {"a", "b", "c"}) queue->Append("appmetrica", name, {{"x", 1}}, 10);
     path = queue->ExportPath("appmetrica");
@@ -30,7 +30,7 @@ TEST(AnalyticsQueueTest, ReopeningRebuildsExportLinesAKillCutShortOrNeverWrote) 
   // was written leaves only the first.
   const auto full = std::filesystem::file_size(path);
   std::filesystem::resize_file(path, full - 7);
-  ASSERT_TRUE(AnalyticsQueue::Open(directory.path));
+  ASSERT_TRUE(AnalyticsQueue::Open(directory.string()));
   EXPECT_EQ(ExportedNames(path), (std::vector<std::string>{"a", "b", "c"}));
 
   std::ifstream in(path);
@@ -38,15 +38,15 @@ TEST(AnalyticsQueueTest, ReopeningRebuildsExportLinesAKillCutShortOrNeverWrote) 
   std::getline(in, first);
   in.close();
   { std::ofstream(path, std::ios::trunc) << first << "\n"; }
-  auto reopened = AnalyticsQueue::Open(directory.path).queue;
+  auto reopened = AnalyticsQueue::Open(directory.string()).queue;
   EXPECT_EQ(ExportedNames(path), (std::vector<std::string>{"a", "b", "c"}));
   reopened->Append("appmetrica", "d", {}, 11);
   EXPECT_EQ(ExportedNames(path), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST(AnalyticsQueueTest, PendingRowsAreOldestFirstUntilMarkedUploaded) {
-  testing::TempDirectory directory;
-  auto queue = AnalyticsQueue::Open(directory.path).queue;
+  engine::testing::TempDir directory{"defuse_analytics"};
+  auto queue = AnalyticsQueue::Open(directory.string()).queue;
   std::vector<int64_t> ids;
   for (int i = 0; i < 5; ++i) ids.push_back(queue->Append(i % 2 ? "firebase" : "appsflyer", "e", {{"i", i}}, i));
   const auto firstTwo = queue->Pending(2);
@@ -60,9 +60,9 @@ TEST(AnalyticsQueueTest, PendingRowsAreOldestFirstUntilMarkedUploaded) {
 }
 
 TEST(AnalyticsQueueTest, AFileThatIsNotADatabaseIsRefused) {
-  testing::TempDirectory directory;
-  { std::ofstream(std::filesystem::path(directory.path) / AnalyticsQueue::kFileName) << "not a database at all"; }
-  const auto opened = AnalyticsQueue::Open(directory.path);
+  engine::testing::TempDir directory{"defuse_analytics"};
+  { std::ofstream(directory.path() / AnalyticsQueue::kFileName) << "not a database at all"; }
+  const auto opened = AnalyticsQueue::Open(directory.string());
   EXPECT_FALSE(opened);
   EXPECT_NE(opened.error.find(AnalyticsQueue::kFileName), std::string::npos) << opened.error;
 }

@@ -70,8 +70,8 @@ struct UploaderTest : ::testing::Test {
   }
 
   CollectorServer server;
-  testing::TempDirectory directory;
-  std::unique_ptr<AnalyticsQueue> queue = AnalyticsQueue::Open(directory.path).queue;
+  engine::testing::TempDir directory{"defuse_analytics"};
+  std::unique_ptr<AnalyticsQueue> queue = AnalyticsQueue::Open(directory.string()).queue;
   engine::World world;
   std::shared_ptr<engine::CurlHttpClient> http = std::make_shared<engine::CurlHttpClient>(world);
 };

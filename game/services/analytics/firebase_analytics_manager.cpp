@@ -7,7 +7,7 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(FirebaseAnalyticsManager)
 
 void FirebaseAnalyticsManager::SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) {
-  const OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance();
+  const OmbrixAdsAnalytics* fanOut = FanOut();
   if (!fanOut || !fanOut->IsRemoteConfigReady()) return;
   AnalyticsParameters asText = AnalyticsParameters::object();
   for (const auto& [key, value] : customEventParams.items()) asText[key] = AnalyticsEvent::ValueText(value);

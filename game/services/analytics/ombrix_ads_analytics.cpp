@@ -28,11 +28,12 @@ int64_t OmbrixAdsAnalytics::SystemNowMilliseconds() {
 }
 
 void OmbrixAdsAnalytics::Inject(engine::Container& container) {
-  if (auto* prefs = container.TryResolve<engine::PlayerPrefs>()) m_prefs = prefs;
+  if (auto* prefs = container.Optional<engine::PlayerPrefs>()) m_prefs = prefs;
 }
 
 void OmbrixAdsAnalytics::Awake() {
   g_instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<OmbrixAdsAnalytics>(*this);
   m_managers.clear();
   if (m_prefs) {
     sessionId = static_cast<int>(m_prefs->GetInt(kSessionIdKey, 1));

@@ -37,7 +37,8 @@ class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics {
     t("m_SessionStartNewDurationSeconds", &OmbrixAdsAnalytics::m_SessionStartNewDurationSeconds);
   }
 
-  /// The live fan-out (the last one created), or null.
+  /// The live fan-out (the last one created), or null. The same object is bound in the
+  /// container while it is the instance, which is how components reach it.
   [[nodiscard]] static OmbrixAdsAnalytics* Instance();
   [[nodiscard]] static int64_t SystemNowMilliseconds();
 

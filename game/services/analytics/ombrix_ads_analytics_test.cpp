@@ -107,6 +107,20 @@ TEST(OmbrixAdsAnalyticsTest, FirebaseDropsEventsUntilRemoteConfigurationIsReady)
   EXPECT_EQ(w.queue->Rows("appsflyer")[0].parameters["n"], "1");
 }
 
+TEST(OmbrixAdsAnalyticsTest, TheLastFanOutCreatedIsTheInstanceAndTheContainersService) {
+  AnalyticsWorld w;
+  OmbrixAdsAnalytics& first = w.Start();
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), &first);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), &first);
+  auto* second = w.world.CreateObject("second")->AddComponent<OmbrixAdsAnalytics>();
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), second);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), second);
+  w.world.Destroy(&second->object());
+  w.world.TickFrames(1);
+  EXPECT_EQ(OmbrixAdsAnalytics::Instance(), nullptr);
+  EXPECT_EQ(w.container.TryResolve<OmbrixAdsAnalytics>(), nullptr) << "the container follows the instance";
+}
+
 TEST(OmbrixAdsAnalyticsTest, EachRunTakesTheNextSessionNumber) {
   AnalyticsWorld w;
   w.prefs->SetInt(OmbrixAdsAnalytics::kSessionIdKey, 5);
@@ -187,15 +201,15 @@ TEST(OmbrixAdsAnalyticsTest, EveryAcceptedEventIsExportedAsOneJsonLine) {
 }
 
 TEST(OmbrixAdsAnalyticsTest, AnEventSurvivesAKillRightAfterTheCall) {
-  testing::TempDirectory directory;
+  engine::testing::TempDir directory{"defuse_analytics"};
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    auto prefs = engine::PlayerPrefs::Open(directory.path).prefs;
-    auto queue = AnalyticsQueue::Open(directory.path).queue;
+    auto prefs = engine::PlayerPrefs::Open(directory.string()).prefs;
+    auto queue = AnalyticsQueue::Open(directory.string()).queue;
     if (!prefs || !queue) _exit(2);
     engine::Container container;
     container.BindSingle<engine::PlayerPrefs>(*prefs);
@@ -217,7 +231,7 @@ TEST(OmbrixAdsAnalyticsTest, AnEventSurvivesAKillRightAfterTheCall) {
   waitpid(child, &status, 0);
   close(fds[0]);
   ASSERT_TRUE(WIFSIGNALED(status));
-  auto queue = AnalyticsQueue::Open(directory.path).queue;
+  auto queue = AnalyticsQueue::Open(directory.string()).queue;
   ASSERT_TRUE(queue);
   EXPECT_EQ(NamesOf(*queue, "appmetrica"), std::vector<std::string>{"key_collect"});
   std::ifstream in(queue->ExportPath("appmetrica"));

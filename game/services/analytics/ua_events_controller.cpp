@@ -25,8 +25,9 @@ UAEventsController* UAEventsController::Instance() {
 }
 
 void UAEventsController::Inject(engine::Container& container) {
-  if (auto* storage = container.TryResolve<IStorage>()) m_storage = storage;
-  if (auto* ads = container.TryResolve<IAdsSdk>()) m_ads = ads;
+  if (auto* storage = container.Optional<IStorage>()) m_storage = storage;
+  if (auto* ads = container.Optional<IAdsSdk>()) m_ads = ads;
+  m_fanOut = container.Lookup<OmbrixAdsAnalytics>();
 }
 
 void UAEventsController::Initialize(IStorage& storage, IAdsSdk* ads) {
@@ -41,6 +42,7 @@ void UAEventsController::Awake() {
     return;
   }
   g_instance = this;
+  if (engine::Container* container = world().container()) container->BindComponent<UAEventsController>(*this);
   if (object().parent() == nullptr) world().DontDestroyOnLoad(&object());
 }
 
@@ -73,7 +75,7 @@ int64_t UAEventsController::NowTicks() const {
 
 void UAEventsController::Update() {
   if (m_phase != Phase::WaitingForRemoteConfig || m_duplicate) return;
-  const OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance();
+  const OmbrixAdsAnalytics* fanOut = m_fanOut.get();
   if (!fanOut || !fanOut->IsRemoteConfigReady()) return;
   BeginLoad();
 }
@@ -206,7 +208,7 @@ void UAEventsController::OneSessionEachThreeDaysEvent() {
 }
 
 void UAEventsController::Send(const std::string& name) {
-  if (OmbrixAdsAnalytics* fanOut = OmbrixAdsAnalytics::Instance()) {
+  if (OmbrixAdsAnalytics* fanOut = m_fanOut.get()) {
     fanOut->CustomEvent(AnalyticsEvent(name), AnalyticsType::UA, false);
   }
 }

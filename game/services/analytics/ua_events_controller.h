@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/di/container.h"
 #include "engine/reactive/subscription.h"
 #include "game/services/analytics/analytics_data.h"
 
@@ -22,6 +23,7 @@ namespace game {
 
 class IStorage;
 class IAdsSdk;
+class OmbrixAdsAnalytics;
 class UtcClock;
 
 class UAEventsController : public engine::Component {
@@ -39,9 +41,12 @@ class UAEventsController : public engine::Component {
     t("m_watchAdsForLog", &UAEventsController::m_watchAdsForLog);
   }
 
+  /// The live controller, or null. Components reach it through the container, which binds
+  /// the same object; this accessor remains for the level controller until it is injected.
   [[nodiscard]] static UAEventsController* Instance();
 
-  /// IStorage from the container; the ads network (IAdsSdk) when one is bound.
+  /// IStorage from the container (or Initialize); the ads network (IAdsSdk) when one is
+  /// bound; the milestones go out through the container's OmbrixAdsAnalytics.
   void Inject(engine::Container& container) override;
   void Initialize(IStorage& storage, IAdsSdk* ads = nullptr);
   void SetClock(const UtcClock& clock) { m_clock = &clock; }
@@ -92,6 +97,7 @@ class UAEventsController : public engine::Component {
   IStorage* m_storage = nullptr;
   IAdsSdk* m_ads = nullptr;
   const UtcClock* m_clock = nullptr;
+  engine::ServiceRef<OmbrixAdsAnalytics> m_fanOut;
   Phase m_phase = Phase::WaitingForRemoteConfig;
   bool m_loaded = false;
   bool m_duplicate = false;
