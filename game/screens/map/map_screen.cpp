@@ -7,7 +7,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/levels/controller/bomb_game_manager.h"
+#include "game/levels/controller/i_level_session.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ bool MapScreen::IsMapShown() const {
 
 int MapScreen::NextLevelNumber() const {
   if (!m_prefs) return 1;
-  return static_cast<int>(m_prefs->GetInt(BombGameManager::kPlayerOverallProgressKey, 0)) + 1;
+  return static_cast<int>(m_prefs->GetInt(ILevelSession::kPlayerOverallProgressKey, 0)) + 1;
 }
 
 std::string MapScreen::LevelCaption(int levelNumber) {

@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/levels/controller/bomb_game_manager.h"
+#include "game/levels/controller/i_level_session.h"
 #include "game/services/ads/ad_manager.h"
 #include "game/services/ads/ombrix_ads_manager.h"
 #include "game/services/ads/ombrix_ads_manager_proxy.h"
@@ -27,6 +27,7 @@ ExtraLifeWindow::~ExtraLifeWindow() = default;
 void ExtraLifeWindow::Inject(engine::Container& container) {
   m_network = container.Lookup<AdManager>();
   m_ads = container.Lookup<OmbrixAdsManager>();
+  m_session = container.Lookup<ILevelSession>();
 }
 
 void ExtraLifeWindow::Awake() {
@@ -158,8 +159,8 @@ void ExtraLifeWindow::OnVideoSucceeded(unsigned offer) {
     return;
   }
   used = true;
-  if (BombGameManager* manager = BombGameManager::instance) {
-    manager->UseSecondChance(m_timeToAdd);
+  if (ILevelSession* session = m_session.get()) {
+    session->UseSecondChance(m_timeToAdd);
   } else {
     engine::log::Warning("ExtraLifeWindow: no level controller for the revive");
   }
@@ -169,13 +170,13 @@ void ExtraLifeWindow::Refuse() {
   if (!m_open || used || m_refused) return;
   m_refused = true;
   m_videoPending = false;
-  BombGameManager* manager = BombGameManager::instance;
+  ILevelSession* session = m_session.get();
   OmbrixAdsManager* ads = m_ads.get();
-  if (manager && manager->IsCanShowInterstitial() && ads) {
+  if (session && session->IsCanShowInterstitial() && ads) {
     ads->ShowInterstitial([] {}, [](const AdsError& /*error*/) {}, "revive_skip");
   }
-  if (manager) {
-    manager->RefuseSecondChance();
+  if (session) {
+    session->RefuseSecondChance();
   } else {
     engine::log::Warning("ExtraLifeWindow: no level controller for the refused revive");
   }

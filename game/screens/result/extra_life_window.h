@@ -17,6 +17,8 @@ class Text;
 
 namespace game {
 
+class ILevelSession;
+
 class AdManager;
 class OmbrixAdsManager;
 
@@ -115,6 +117,8 @@ class ExtraLifeWindow : public engine::Component, public IReviveOffer {
   bool m_refused = false;
   engine::ServiceRef<AdManager> m_network;
   engine::ServiceRef<OmbrixAdsManager> m_ads;
+  /// The running level, which answers the revive.
+  engine::ServiceRef<ILevelSession> m_session;
 };
 
 }  // namespace game

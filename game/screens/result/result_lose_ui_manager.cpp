@@ -9,7 +9,7 @@
 #include "game/app/ui/notification_panel_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/config/config.h"
-#include "game/levels/controller/bomb_game_manager.h"
+#include "game/levels/controller/i_level_session.h"
 #include "game/services/ads/ombrix_ads_manager_proxy.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
 
@@ -22,6 +22,7 @@ void ResultLoseUIManager::Inject(engine::Container& container) {
   if (auto* factory = container.Optional<SaveUserCommand::Factory>()) m_saveUser = factory->Create();
   m_analytics = container.Lookup<OmbrixAdsAnalytics>();
   m_ui = container.Lookup<UIManager>();
+  m_session = container.Lookup<ILevelSession>();
 }
 
 void ResultLoseUIManager::Show(int levelProgression) {
@@ -50,7 +51,7 @@ void ResultLoseUIManager::Show(int levelProgression) {
     bonus->onClick.AddUnique(this, [this] { OnBonusTimeClicked(); });
   }
   if (engine::Animator* animator = m_bonusTimeButtonAnimator.get()) {
-    const BombGameManager* manager = GameManager();
+    const ILevelSession* manager = GameManager();
     animator->SetBool("show_logo", manager && manager->IsCanShowBonusTimeRv());
   }
 }
@@ -76,9 +77,9 @@ std::string ResultLoseUIManager::NotificationText(const std::string& key) {
   return key;
 }
 
-BombGameManager* ResultLoseUIManager::GameManager() const {
-  if (engine::Object* holder = m_gameManager.get()) return holder->GetComponent<BombGameManager>();
-  return BombGameManager::instance;
+const ILevelSession* ResultLoseUIManager::GameManager() const {
+  if (engine::Object* holder = m_gameManager.get()) return holder->GetComponent<ILevelSession>();
+  return m_session.get();
 }
 
 void ResultLoseUIManager::SendLevelFailed() {
@@ -121,7 +122,7 @@ void ResultLoseUIManager::OnBonusTimeClicked() {
 }
 
 void ResultLoseUIManager::GrantBonusTime() {
-  const BombGameManager* manager = GameManager();
+  const ILevelSession* manager = GameManager();
   const Config* config = manager ? manager->config() : nullptr;
   // Without a level configuration the period takes the configuration's defaults.
   const Config defaults;

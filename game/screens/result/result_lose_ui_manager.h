@@ -18,7 +18,7 @@ class Object;
 
 namespace game {
 
-class BombGameManager;
+class ILevelSession;
 class OmbrixAdsAnalytics;
 class UIManager;
 class User;
@@ -80,7 +80,7 @@ class ResultLoseUIManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  [[nodiscard]] BombGameManager* GameManager() const;
+  [[nodiscard]] const ILevelSession* GameManager() const;
   void SendLevelFailed();
   void Send(const std::string& name, const nlohmann::ordered_json& parameters);
   void OnBonusTimeClicked();
@@ -93,6 +93,8 @@ class ResultLoseUIManager : public engine::Component {
   engine::ServiceRef<OmbrixAdsAnalytics> m_analytics;
   // The scene's window manager binds itself when it is injected, which may be after this panel.
   engine::ServiceRef<UIManager> m_ui;
+  /// The running level: the bonus-time gate and the tuning.
+  engine::ServiceRef<ILevelSession> m_session;
 };
 
 }  // namespace game
