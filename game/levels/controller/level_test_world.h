@@ -344,13 +344,13 @@ class LevelTestWorld {
   /// The live module at `index` of the current bomb.
   [[nodiscard]] ModuleClass& module(int index) { return *controller().bombModules().at(static_cast<size_t>(index)); }
   /// Index of the module listed on card `position`.
-  [[nodiscard]] int listed(int position) { return controller().modulesOrder.at(static_cast<size_t>(position)); }
+  [[nodiscard]] int listed(int position) { return controller().modulesOrder().at(static_cast<size_t>(position)); }
   /// Modules of the current bomb that no card lists.
   [[nodiscard]] std::vector<int> decoys() {
     std::vector<int> out;
-    const auto& order = controller().modulesOrder;
+    const auto& order = controller().modulesOrder();
     for (int i = 0; i < static_cast<int>(controller().bombModules().size()); ++i) {
-      const auto end = order.begin() + controller().modulesToSolve;
+      const auto end = order.begin() + controller().modulesToSolve();
       if (std::find(order.begin(), end, i) == end) out.push_back(i);
     }
     return out;
