@@ -1,18 +1,12 @@
 #include "game/levels/controller/bomb_game_manager.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/content/content_library.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/di/container.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/progress_counters.h"
 #include "game/app/profile/save_user_command.h"
@@ -251,7 +245,7 @@ void BombGameManager::ReturnToLevelSelection() {
   DestroyBomb();
 }
 
-// ---- time over, revive and game over -------------------------------------------------------------------------
+// ---- refusal and game over ---------------------------------------------------------------------------------------
 
 void BombGameManager::RefuseSecondChance() {
   // Game over stops the routines and the shake.

@@ -60,7 +60,7 @@ class User;
 ///
 /// Per bomb: SetupNextBomb → StartNextBomb (Ready, cards shown) → first press (Play) →
 /// all listed modules accepted (Transition) → CompleteLevel → AnimateBombRemoval → the next
-/// bomb (EndCurrentLevel) or LevelUp. When the clock reaches zero: TimeOver
+/// bomb (EndCurrentLevel) or LevelUp. When the clock reaches zero: the round's time-out
 /// (ExtraEventTimeOut, revive offer) → UseSecondChance (Ready) or RefuseSecondChance →
 /// GameOver (Transition). The level-specific steps (the package of bombs, the start of a
 /// level, the removal between bombs, the level-up) belong to the casual variant.
@@ -359,9 +359,6 @@ class BombGameManager : public engine::Component, public IModuleHost {
   const OmbrixAdsConfig* m_adsConfig = nullptr;
   int m_showInterAfterSubLevel = 2;
 
-  /// Draws of the module choice, the hints and the shake (seeded from the world's).
-  engine::Random m_random;
-
  private:
   // The round and the lobby flow run the controller's steps and read its state.
   friend class BombRound;
@@ -377,6 +374,10 @@ class BombGameManager : public engine::Component, public IModuleHost {
   void TurnStep();
   void SubscribePenaltyDisplay();
   engine::Routine DestroyBombAfter(float seconds);
+
+  /// Draws of the module choice, the package of a level without its own entry, the hints
+  /// and the shake (seeded from the world's generator).
+  engine::Random m_random;
 
   // ---- level state ----
   /// Read through currentGameState(); changed only by the steps.

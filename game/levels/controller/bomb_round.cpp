@@ -144,11 +144,12 @@ void BombRound::Start(bool resetupLevelTime) {
   if (screen) screen->SetReopenChecks(m_currentInstructionsChecksAvailable);
 
   const BombInfo* info = bomb();
+  SetLevelTime(info);
   if (screen) {
     const bool extra = info && info->hasExtraInstruction;
     screen->SetExtraInstruction(extra ? info->extraInstructions : std::string(), extra);
   }
-  StartClock(info, resetupLevelTime);
+  if (resetupLevelTime) ResetTimeLeft();
 
   BuildInstructions();
 
@@ -169,28 +170,29 @@ void BombRound::Start(bool resetupLevelTime) {
   if (info && m_ModulesToSolve.empty()) Complete();
 }
 
-void BombRound::StartClock(const BombInfo* info, bool resetupLevelTime) {
+void BombRound::SetLevelTime(const BombInfo* info) {
   const BombGameManager& c = m_controller;
-  IGameHud* screen = c.hud();
   m_levelTime = -1.0F;
   if (info && info->useExtraTime && c.useBombsExtraTime && !c.CheckIsTutorialLevel() && c.m_LevelsTimersConfig) {
     m_levelTime = c.m_LevelsTimersConfig->GetTimer(info->m_SublevelIndex);
   }
-  if (screen) screen->SetClockVisible(m_levelTime >= 0.0F && c.useBombsExtraTime);
-  if (!resetupLevelTime) return;
+  if (IGameHud* screen = c.hud()) screen->SetClockVisible(m_levelTime >= 0.0F && c.useBombsExtraTime);
+}
 
+void BombRound::ResetTimeLeft() {
+  BombGameManager& c = m_controller;
   // A bomb without a countdown keeps its negative time: bonus time stretches real ones only.
   const User* user = c.m_user;
   SetTimeLeft((m_levelTime >= 0.0F && user) ? user->GetUserModel().GetTotalBonusTime(m_levelTime) : m_levelTime);
   const bool bonus = user && user->GetUserModel().GetIsBonusTimeActive();
-  if (screen) {
+  if (IGameHud* screen = c.hud()) {
     if (bonus && c.m_isFirstSublevel && m_levelTime >= 0.0F) {
       screen->ShowBonusTime(m_levelTime, m_TimeLeft);
     } else {
       screen->SetClockTime(m_TimeLeft);
     }
   }
-  m_controller.m_isFirstSublevel = false;
+  c.m_isFirstSublevel = false;
 }
 
 void BombRound::BuildInstructions() {

@@ -85,7 +85,12 @@ class BombRound {
 
  private:
   void SetupModulesOrder(const BombInfo& bomb);
-  void StartClock(const BombInfo* bomb, bool resetupLevelTime);
+  /// The bomb's countdown length from the timers (none on the tutorial level or without
+  /// extra time), and the clock shown only with one.
+  void SetLevelTime(const BombInfo* bomb);
+  /// The clock restarts at the countdown, stretched by bonus time; the first bomb of a level
+  /// shows the bonus-time animation.
+  void ResetTimeLeft();
   void BuildInstructions();
   /// Hand hints, or on the third level's second bomb the tutorial's removable-part step.
   void StartHintsOrTutorial();
