@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+
 #include "game/levels/controller/level_test_fixtures.h"
 
 namespace game {

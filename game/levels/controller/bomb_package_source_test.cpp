@@ -3,6 +3,7 @@
 
 #include <set>
 #include <vector>
+
 #include "game/levels/controller/level_test_fixtures.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+
 #include "engine/testing/log_capture.h"
 #include "game/levels/controller/level_test_fixtures.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
 #include "game/app/modules/module_instance.h"
 #include "game/app/modules/modules_controller.h"
 #include "game/app/profile/progress_counters.h"

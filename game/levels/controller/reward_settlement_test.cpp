@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
 #include "game/levels/controller/level_test_fixtures.h"
 #include "game/services/ads/ads_test_support.h"
 #include "game/services/ads/ombrix_ads_config.h"
