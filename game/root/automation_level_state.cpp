@@ -48,10 +48,10 @@ engine::Json LevelState(const BombGameManager& c) {
     }
   }
   return {{"gameState", engine::Serializer<GameState>::Write(c.currentGameState())},
-          {"levelIndex", c.currentLevel},
+          {"levelIndex", c.currentLevel()},
           {"bombIndex", c.CurrentLevelProgression()},
-          {"bombs", c.bombs.size()},
-          {"timeLeft", c.m_TimeLeft},
+          {"bombs", c.bombs().size()},
+          {"timeLeft", c.timeLeft()},
           {"instructionsOpen", panelOpen},
           {"holding", c.holdingModule()},
           {"cards", cards},

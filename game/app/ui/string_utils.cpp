@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 std::string StringUtils::ToFormatedValue(int64_t value) {
@@ -11,6 +14,13 @@ std::string StringUtils::ToFormatedValue(int64_t value) {
   const float thousands = single / 1000.0F;
   if (thousands >= 1.0F) return fmt::format("{:.2f}K", thousands);
   return std::to_string(value);
+}
+
+std::string StringUtils::ToClockText(float leftSeconds) {
+  double seconds = std::isnan(leftSeconds) ? 0.0 : std::floor(static_cast<double>(leftSeconds));
+  seconds = std::clamp(seconds, 0.0, 1.0e12);
+  const auto whole = static_cast<long long>(seconds);
+  return fmt::format("{:02}:{:02}", (whole / 60) % 60, whole % 60);
 }
 
 }  // namespace game

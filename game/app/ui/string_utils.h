@@ -21,6 +21,9 @@ class StringUtils {
   /// A fractional balance is truncated to an integer first (1999.9 shows as "2.00K" only
   /// through the rounding of the quotient, never through the fraction).
   static std::string ToFormatedValue(double value) { return ToFormatedValue(static_cast<int64_t>(value)); }
+  /// A countdown as "mm:ss" of its whole seconds; a negative or undefined time reads as
+  /// nothing left, and the minutes wrap at an hour as the clock's two digits do.
+  static std::string ToClockText(float leftSeconds);
 };
 
 }  // namespace game

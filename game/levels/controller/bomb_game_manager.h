@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,14 +15,18 @@
 #include "engine/core/routine.h"
 #include "game/levels/config/level_settings_config.h"
 #include "game/levels/config/levels.h"
+#include "game/levels/controller/bomb_package_source.h"
+#include "game/levels/controller/bomb_round.h"
+#include "game/levels/controller/i_level_session.h"
+#include "game/levels/controller/level_feedback.h"
+#include "game/levels/controller/lobby_flow.h"
+#include "game/levels/controller/reward_settlement.h"
 #include "game/levels/input/bomb_turning.h"
 #include "game/modules/base/game_state.h"
 #include "game/modules/base/i_module_host.h"
 #include "game/modules/base/tool.h"
 
 namespace engine {
-class AudioSource;
-class Camera;
 class ContentLibrary;
 class Device;
 class PlayerPrefs;
@@ -51,29 +54,33 @@ class UIManager;
 class User;
 
 /// Runs a level from the moment its first bomb is placed until the last bomb is defused or a
-/// bomb explodes for good. For each bomb it builds the bomb, draws which modules must be
-/// solved (and the order the instruction cards list them in), waits for the player's first
-/// press, counts down, judges every completion report, charges penalties, offers a revive
-/// when the time runs out, and moves on to the next bomb or to the level-up.
+/// bomb explodes for good. For each bomb it builds the bomb, lets the round draw which
+/// modules must be solved, waits for the player's first press, counts down, judges every
+/// completion report, offers a revive when the time runs out, and moves on to the next bomb
+/// or to the level-up.
 ///
 /// Per bomb: SetupNextBomb → StartNextBomb (Ready, cards shown) → first press (Play) →
 /// all listed modules accepted (Transition) → CompleteLevel → AnimateBombRemoval → the next
-/// bomb (EndCurrentLevel) or LevelUp. When the clock reaches zero: TimeOver
+/// bomb (EndCurrentLevel) or LevelUp. When the clock reaches zero: the round's time-out
 /// (ExtraEventTimeOut, revive offer) → UseSecondChance (Ready) or RefuseSecondChance →
 /// GameOver (Transition). The level-specific steps (the package of bombs, the start of a
 /// level, the removal between bombs, the level-up) belong to the casual variant.
 ///
+/// The controller keeps the level's state and its steps; each other concern is a member
+/// behind those steps: the bomb's round (BombRound), the reward and the stored progress
+/// (RewardSettlement), the lobby and the result screen (LobbyFlow), sounds, vibration,
+/// shake and hints (LevelFeedback), and the catalogue and packages of bombs
+/// (BombPackageSource).
+///
 /// Departures from the plain rules, each deliberate:
-/// - A completion report that arrives outside Play (a held button released after the
-///   time-out, a drawn wire finishing its animation) is held and judged when Play resumes,
-///   because the module has already marked itself completed and would otherwise never be
-///   accepted; held reports are dropped when the bomb is torn down.
+/// - Completion reports that arrive outside Play are held and judged when Play resumes
+///   (see BombRound).
 /// - Granting a revive cancels the pending "hide the bomb one second after the time-out".
 /// - A bomb template without modules is logged as an error and counts as solved at once.
 /// - The timer highlight compares level numbers from 1 with currentLevel + 1.
 /// - Without a revive window in the scene the time-out goes straight to game over; without
 ///   a result flow a lost level restarts and a won level moves on to the next one.
-class BombGameManager : public engine::Component, public IModuleHost {
+class BombGameManager : public engine::Component, public IModuleHost, public ILevelSession {
   DEFUSE_COMPONENT(BombGameManager)
 
  public:
@@ -83,7 +90,171 @@ class BombGameManager : public engine::Component, public IModuleHost {
   BombGameManager();
   ~BombGameManager() override;
 
-  // ---- scene data ------------------------------------------------------------------------------
+  template <typename T>
+  static void DescribeFields(T& t) {
+    t("bombPosition", &BombGameManager::bombPosition)("gameScreen", &BombGameManager::gameScreen)(
+        "reviveWindow", &BombGameManager::reviveWindow)("resultFlow", &BombGameManager::resultFlow)(
+        "m_bombCamera", &BombGameManager::m_bombCamera)("mainCamera", &BombGameManager::mainCamera)(
+        "bombAudio", &BombGameManager::bombAudio)("music", &BombGameManager::music)(
+        "handHints", &BombGameManager::handHints)("rotationSensitivity", &BombGameManager::rotationSensitivity)(
+        "invertedRotation", &BombGameManager::invertedRotation)("instructionsAlwaysVisible",
+                                                                &BombGameManager::instructionsAlwaysVisible)(
+        "useTools", &BombGameManager::m_useTools)("allInstructionsTogether", &BombGameManager::allInstructionsTogether)(
+        "useBombsExtraTime", &BombGameManager::useBombsExtraTime)("instructionsChecksAvailable",
+                                                                  &BombGameManager::instructionsChecksAvailable)(
+        "AnimateBombRemovalDelay", &BombGameManager::AnimateBombRemovalDelay)("HidePopUpDelay",
+                                                                              &BombGameManager::HidePopUpDelay)(
+        "EndCurrentLevelDelay", &BombGameManager::EndCurrentLevelDelay)("LevelUpDelay", &BombGameManager::LevelUpDelay)(
+        "defaultMusicVolume", &BombGameManager::defaultMusicVolume)("levelMap", &BombGameManager::levelMap)(
+        "m_tutorialWorkshopUpgradeShowAfter", &BombGameManager::m_tutorialWorkshopUpgradeShowAfter)(
+        "m_levelsCountToAnimateGameScreen", &BombGameManager::m_levelsCountToAnimateGameScreen)(
+        "RateUsShowAfter", &BombGameManager::RateUsShowAfter);
+  }
+
+  // ---- IModuleHost ----------------------------------------------------------------------------------
+  [[nodiscard]] GameState currentGameState() const override { return m_currentGameState; }
+  [[nodiscard]] bool inGameInstructions() const override { return m_round.inGameInstructions(); }
+  [[nodiscard]] Tool tool() const override { return m_tool; }
+  [[nodiscard]] bool useTools() const override { return m_useTools; }
+  [[nodiscard]] bool holdingModule() const override { return m_round.holdingModule(); }
+  void ChangeState(GameState state) { m_currentGameState = state; }
+  void SetHoldingModule(bool holding) override { HoldModule(holding); }
+  [[nodiscard]] float levelTime() const override { return m_round.levelTime(); }
+  void HideToolMessage() override;
+  [[nodiscard]] float BombCameraView() const override;
+  void ChangeBombCameraView(float view, float time) override;
+  /// A module's sound by name ("wire_cut", "button", "switch", "remove", "keypad").
+  void PlayModuleSound(std::string_view name) override;
+  void BoxOpened(int numberOfModules) override;
+  void OnModuleCompleted(ModuleClass& module) override;
+  void OnModuleFailed(ModuleClass& module) override;
+
+  void HoldModule(bool holding) { m_round.HoldModule(holding); }
+  void SetTool(Tool tool) { m_tool = tool; }
+
+  // ---- the level's steps (the casual variant supplies the level-specific ones) --------------------------
+  virtual void SetupGame(int levelId, bool toWorkshop);
+  virtual void StartGame(int levelId, bool isAnimate);
+  /// Starts the bomb on the table (its clock, cards, hints); the level waits in Ready.
+  void StartNextBomb(int /*bombId*/, bool resetupLevelTime) { m_round.Start(resetupLevelTime); }
+  /// Puts bomb `bombIndex` of the level on the table and draws the modules to solve.
+  void SetupNextBomb(int bombIndex, bool toWorkshop, bool /*resetupLevelTime*/) {
+    m_round.Setup(bombIndex, toWorkshop);
+  }
+  virtual void SetBombPackage(int levelId);
+  /// Shows the in-game screen for a level that starts.
+  virtual void SetGameState(bool isAnimate, bool selectLevel);
+  /// The next bomb of the level (also the replay of a lost level from its first bomb).
+  void EndCurrentLevel();
+  virtual void AnimateBombRemoval();
+  virtual void LevelUp();
+  [[nodiscard]] bool IsCanShowInterstitial() const override;
+  void CompleteLevel();
+  virtual void ReturnToLevelSelection();
+  /// Stores "PlayerOverallProgress" and saves the profile.
+  void SaveData();
+  /// Reads "PlayerOverallProgress" and refills the bomb catalogue.
+  void LoadData();
+  /// Back to the first level (tools and tests).
+  void ResetData();
+  /// Restarts the level at its first bomb with the same package (the defeat's replay).
+  void ReplayLevel();
+
+  // ---- lobby and result flow ----------------------------------------------------------------------------
+  /// Rebuilds the next level and either starts it or opens the map first.
+  void SetLobbyState(bool toWorkshop, bool firstCall) { m_lobby.SetLobbyState(toWorkshop, firstCall); }
+  /// Opens the map between levels.
+  void OnClickShop() { m_lobby.OnClickShop(); }
+  /// The menu's (and the map's) play action: starts the stored level.
+  void OnMenuPlay() { m_lobby.OnMenuPlay(); }
+  /// Leaves the result screen: flies and credits a pending reward first, then rebuilds the
+  /// lobby.
+  void GoToMenu(bool toWorkshop) { m_lobby.GoToMenu(toWorkshop); }
+  [[nodiscard]] bool IsCanShowBonusTimeRv() const override { return m_lobby.IsCanShowBonusTimeRv(); }
+  [[nodiscard]] bool IsCanGoToWorkShop() const { return m_lobby.IsCanGoToWorkShop(); }
+  /// The gift numbers carried by the level's bombs, in bomb order (the variant that chooses
+  /// the package knows them).
+  [[nodiscard]] virtual std::vector<int> GetBombGifts() const { return {}; }
+  /// The reward of the last level-up: base coins, multiplier and the try index of the next.
+  [[nodiscard]] int profitSoftMoney() const { return m_reward.profitSoftMoney(); }
+  [[nodiscard]] int profitMultiplier() const { return m_reward.profitMultiplier(); }
+  [[nodiscard]] int profitMultiplierTryIndex() const { return m_reward.profitMultiplierTryIndex(); }
+  /// The coins won on the result screen and not yet in the balance.
+  [[nodiscard]] int resultProfitSoftMoney() const { return m_reward.resultProfitSoftMoney(); }
+  /// What the map is told about the last level.
+  [[nodiscard]] bool isWinInLastGame() const { return m_lobby.isWinInLastGame(); }
+  [[nodiscard]] bool isLoseInLastGame() const { return m_lobby.isLoseInLastGame(); }
+  /// The catalogue, general bombs then gift bombs (refilled by LoadData).
+  [[nodiscard]] const std::vector<Levels::LevelItem>& allBombsInfo() const { return m_package.allBombsInfo(); }
+  /// The stored preference holding the coins of a won level until they are credited.
+  static constexpr const char* kPendingRewardKey = RewardSettlement::kPendingRewardKey;
+  /// Holds 0 while the rate-us prompt may still be offered.
+  static constexpr const char* kRateUsAvailableKey = "is_rate_us_available";
+  /// The tutorial's stage: 0 before it, 2 once the removable-part step is over or skipped.
+  static constexpr const char* kTutorialKey = "tutorial";
+
+  /// Closes the instruction panel (its touch area); the countdown waits for the next press.
+  void CloseInstructions() { m_round.CloseInstructions(); }
+  /// Reopens the panel while checks remain.
+  void ReopenInstructions() { m_round.ReopenInstructions(); }
+
+  // ---- revive --------------------------------------------------------------------------------------------
+  void UseSecondChance(float extraTime) override { m_round.Revive(extraTime); }
+  void RefuseSecondChance() override;
+
+  // ---- level state ---------------------------------------------------------------------------------------
+  /// The level's bombs: templates, in play order.
+  [[nodiscard]] const std::vector<engine::Object*>& bombs() const { return m_bombs; }
+  /// 0-based level index.
+  [[nodiscard]] int currentLevel() const { return m_currentLevel; }
+  void SetCurrentLevel(int level) { m_currentLevel = level; }
+  /// Levels completed.
+  [[nodiscard]] int playerOverallProgress() const { return m_playerOverallProgress; }
+  /// Bombs defused in this level.
+  [[nodiscard]] int currentBombAmount() const { return m_currentBombAmount; }
+  [[nodiscard]] LevelSettingsConfig::SettingType CurrentSettingType() const { return m_CurrentSettingType; }
+  /// The drawn order of the bomb's modules; the first modulesToSolve() entries are listed.
+  [[nodiscard]] const std::vector<int>& modulesOrder() const { return m_round.modulesOrder(); }
+  [[nodiscard]] int modulesToSolve() const { return m_round.modulesToSolve(); }
+  /// Seconds left on the clock (negative on a bomb without countdown).
+  [[nodiscard]] float timeLeft() const { return m_round.timeLeft(); }
+  [[nodiscard]] bool secondChanceUsed() const { return m_secondChanceUsed; }
+  /// Raised with the seconds of each time penalty.
+  [[nodiscard]] engine::Event<float>& OnTimePenaltyEvent() { return m_OnTimePenaltyEvent; }
+
+  // ---- queries ---------------------------------------------------------------------------------------------
+  [[nodiscard]] bool CheckIsTutorialLevel() const;
+  /// The level configuration (nullptr in worlds without one).
+  [[nodiscard]] const Config* config() const override { return m_Config; }
+  /// Whole-level counters kept as stored preferences.
+  [[nodiscard]] int CurrentLevelProgression() const;
+  void SetCurrentLevelProgression(int value);
+  [[nodiscard]] ProgressCounters& counters() { return *m_counters; }
+  [[nodiscard]] BombInfo* currentBomb() const { return m_round.bomb(); }
+  [[nodiscard]] engine::Object* currentBombObject() const { return m_round.bombObject(); }
+  /// The bomb's modules, in index order (null entries for modules that are gone).
+  [[nodiscard]] const std::vector<ModuleClass*>& bombModules() const { return m_round.modules(); }
+  [[nodiscard]] bool IsModuleSolved(const ModuleClass& module) const { return m_round.IsSolved(module); }
+  [[nodiscard]] int solvedCount() const { return m_round.solvedCount(); }
+  [[nodiscard]] bool isGameComplete() const { return m_isGameComplete; }
+  [[nodiscard]] IGameHud* hud() const;
+  /// A localised parameter of the level texts ("time_multiplier_value" …); nullopt when the
+  /// name is not one of them.
+  [[nodiscard]] std::optional<std::string> GetLocalizedParameter(const std::string& name) const;
+  /// The translation of a text key (the keys are the English texts).
+  [[nodiscard]] static std::string Localize(const std::string& key);
+  /// The result screen object (scene data; tools and tests that build the scene in code).
+  void SetResultFlow(engine::Ref<engine::Object> flow) { resultFlow = std::move(flow); }
+
+  // ---- engine hooks ------------------------------------------------------------------------------------------
+  void Inject(engine::Container& container) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ protected:
+  // ---- scene data (content fills these; DescribeFields names them) -----------------------------------------
   /// Where bombs are placed (its world position; bombs keep their template's rotation).
   engine::Ref<engine::Object> bombPosition;
   /// The in-game screen (an IGameHud component).
@@ -127,187 +298,29 @@ class BombGameManager : public engine::Component, public IModuleHost {
   /// interstitials while the prompt is still available.
   int RateUsShowAfter = 2;
 
-  template <typename T>
-  static void DescribeFields(T& t) {
-    t("bombPosition", &BombGameManager::bombPosition)("gameScreen", &BombGameManager::gameScreen)(
-        "reviveWindow", &BombGameManager::reviveWindow)("resultFlow", &BombGameManager::resultFlow)(
-        "m_bombCamera", &BombGameManager::m_bombCamera)("mainCamera", &BombGameManager::mainCamera)(
-        "bombAudio", &BombGameManager::bombAudio)("music", &BombGameManager::music)(
-        "handHints", &BombGameManager::handHints)("rotationSensitivity", &BombGameManager::rotationSensitivity)(
-        "invertedRotation", &BombGameManager::invertedRotation)("instructionsAlwaysVisible",
-                                                                &BombGameManager::instructionsAlwaysVisible)(
-        "useTools", &BombGameManager::m_useTools)("allInstructionsTogether", &BombGameManager::allInstructionsTogether)(
-        "useBombsExtraTime", &BombGameManager::useBombsExtraTime)("instructionsChecksAvailable",
-                                                                  &BombGameManager::instructionsChecksAvailable)(
-        "AnimateBombRemovalDelay", &BombGameManager::AnimateBombRemovalDelay)("HidePopUpDelay",
-                                                                              &BombGameManager::HidePopUpDelay)(
-        "EndCurrentLevelDelay", &BombGameManager::EndCurrentLevelDelay)("LevelUpDelay", &BombGameManager::LevelUpDelay)(
-        "defaultMusicVolume", &BombGameManager::defaultMusicVolume)("levelMap", &BombGameManager::levelMap)(
-        "m_tutorialWorkshopUpgradeShowAfter", &BombGameManager::m_tutorialWorkshopUpgradeShowAfter)(
-        "m_levelsCountToAnimateGameScreen", &BombGameManager::m_levelsCountToAnimateGameScreen)(
-        "RateUsShowAfter", &BombGameManager::RateUsShowAfter);
-  }
+  // ---- for the variant ----------------------------------------------------------------------------------------
+  void SetSettingType(LevelSettingsConfig::SettingType type) { m_CurrentSettingType = type; }
+  void SetBombs(std::vector<engine::Object*> bombs) { m_bombs = std::move(bombs); }
+  void SetCurrentBombAmount(int amount) { m_currentBombAmount = amount; }
+  void IncreasePlayerOverallProgress() { ++m_playerOverallProgress; }
+  void MarkGameComplete() { m_isGameComplete = true; }
+  /// The next bomb to start is the level's first (its bonus time may show).
+  void MarkFirstSublevel() { m_isFirstSublevel = true; }
+  /// A level has been started (the banner may show once loading is done).
+  void MarkGameStarted() { m_IsGameSate = true; }
+  /// Whether `levelId` (0-based) lies past the configured levels.
+  [[nodiscard]] bool IsPastConfiguredLevels(int levelId) const { return m_package.IsPastConfiguredLevels(levelId); }
 
-  // ---- level state -------------------------------------------------------------------------------
-  /// Read through currentGameState(); changed only by the steps below.
-  GameState m_currentGameState = GameState::Menu;
-  /// The level's bombs: templates, in play order.
-  std::vector<engine::Object*> bombs;
-  /// 0-based level index; levels completed.
-  int currentLevel = 0;
-  int playerOverallProgress = 0;
-  int currentBombAmount = 0;
-  LevelSettingsConfig::SettingType CurrentSettingType = LevelSettingsConfig::SettingType::Default;
-  /// Indices (into the bomb's module list) in the order the cards list them; the first
-  /// modulesToSolve entries must be solved.
-  std::vector<int> modulesOrder;
-  int modulesToSolve = 0;
-  /// The bomb's countdown (-1 when it has none); read through levelTime().
-  float m_levelTime = -1.0F;
-  float m_TimeLeft = -1.0F;
-  float previousSecond = 0.0F;
-  bool secondChanceUsed = false;
-  bool skipFrame = false;
-  bool m_isFirstSublevel = true;
-  bool IsHintEnabled = true;
-  bool m_inGameInstructions = false;
-  bool m_isGameComplete = false;
-  bool IsGameSate = false;
-  int currentInstructionsChecksAvailable = 1;
-  Tool m_tool = Tool::Hand;
-  /// Raised with the seconds of each time penalty.
-  engine::Event<float> OnTimePenaltyEvent;
+  [[nodiscard]] LevelFeedback& feedback() { return m_feedback; }
+  [[nodiscard]] RewardSettlement& reward() { return m_reward; }
+  [[nodiscard]] LobbyFlow& lobby() { return m_lobby; }
+  [[nodiscard]] BombPackageSource& packageSource() { return m_package; }
+  [[nodiscard]] const BombPackageSource& packageSource() const { return m_package; }
 
-  // ---- IModuleHost ----------------------------------------------------------------------------------
-  [[nodiscard]] GameState currentGameState() const override { return m_currentGameState; }
-  [[nodiscard]] bool inGameInstructions() const override { return m_inGameInstructions; }
-  [[nodiscard]] Tool tool() const override { return m_tool; }
-  [[nodiscard]] bool useTools() const override { return m_useTools; }
-  [[nodiscard]] bool holdingModule() const override { return m_holdingModule; }
-  void ChangeState(GameState state) { m_currentGameState = state; }
-  void SetHoldingModule(bool holding) override { HoldModule(holding); }
-  [[nodiscard]] float levelTime() const override { return m_levelTime; }
-  void HideToolMessage() override;
-  [[nodiscard]] float BombCameraView() const override;
-  void ChangeBombCameraView(float view, float time) override;
-  void PlayModuleSound(std::string_view name) override;
-  void BoxOpened(int numberOfModules) override;
-  void OnModuleCompleted(ModuleClass& module) override;
-  void OnModuleFailed(ModuleClass& module) override;
-
-  void HoldModule(bool holding) { m_holdingModule = holding; }
-  void SetTool(Tool tool) { m_tool = tool; }
-
-  // ---- the level's steps (the casual variant supplies the level-specific ones) --------------------------
-  virtual void SetupGame(int levelId, bool toWorkshop);
-  virtual void StartGame(int levelId, bool isAnimate);
-  void StartNextBomb(int bombId, bool resetupLevelTime);
-  void SetupNextBomb(int bombIndex, bool toWorkshop, bool resetupLevelTime);
-  virtual void SetBombPackage(int levelId);
-  /// Shows the in-game screen for a level that starts.
-  virtual void SetGameState(bool isAnimate, bool selectLevel);
-  /// The next bomb of the level (also the replay of a lost level from its first bomb).
-  void EndCurrentLevel();
-  virtual void AnimateBombRemoval();
-  virtual void LevelUp();
-  [[nodiscard]] virtual bool IsCanShowInterstitial() const;
-  void CompleteLevel();
-  virtual void ReturnToLevelSelection();
-  /// Stores "PlayerOverallProgress" and saves the profile.
-  void SaveData();
-  /// Reads "PlayerOverallProgress" and refills the bomb catalogue.
-  void LoadData();
-  /// Back to the first level (tools and tests).
-  void ResetData();
-  /// Restarts the level at its first bomb with the same package (the defeat's replay).
-  void ReplayLevel();
-
-  // ---- lobby and result flow ----------------------------------------------------------------------------
-  /// Rebuilds the next level and either starts it or opens the map first.
-  void SetLobbyState(bool toWorkshop, bool firstCall);
-  /// Opens the map between levels.
-  void OnClickShop();
-  /// The menu's (and the map's) play action: starts the stored level.
-  void OnMenuPlay();
-  /// Leaves the result screen: flies and credits a pending reward first, then rebuilds the
-  /// lobby.
-  void GoToMenu(bool toWorkshop);
-  [[nodiscard]] bool IsCanShowBonusTimeRv() const;
-  [[nodiscard]] bool IsCanGoToWorkShop() const;
-  /// The gift numbers carried by the level's bombs, in bomb order (the variant that chooses
-  /// the package knows them).
-  [[nodiscard]] virtual std::vector<int> GetBombGifts() const { return {}; }
-  /// The coins won on the result screen and not yet in the balance.
-  [[nodiscard]] int resultProfitSoftMoney() const { return m_ResultProfitSoftMoney; }
-  /// What the map is told about the last level.
-  [[nodiscard]] bool isWinInLastGame() const { return m_isWinInLastGame; }
-  [[nodiscard]] bool isLoseInLastGame() const { return m_isLoseInLastGame; }
-  /// The catalogue, general bombs then gift bombs (refilled by LoadData).
-  [[nodiscard]] const std::vector<Levels::LevelItem>& allBombsInfo() const { return m_allBombsInfo; }
-  /// The stored preference holding the coins of a won level until they are credited.
-  static constexpr const char* kPlayerOverallProgressKey = "PlayerOverallProgress";
-  static constexpr const char* kPendingRewardKey = "PendingLevelReward";
-  /// Holds 0 while the rate-us prompt may still be offered.
-  static constexpr const char* kRateUsAvailableKey = "is_rate_us_available";
-
-  /// Closes the instruction panel (its touch area); the countdown waits for the next press.
-  void CloseInstructions();
-  /// Reopens the panel while checks remain.
-  void ReopenInstructions();
-
-  // ---- revive --------------------------------------------------------------------------------------------
-  void UseSecondChance(float extraTime);
-  void RefuseSecondChance();
-
-  // ---- queries ---------------------------------------------------------------------------------------------
-  [[nodiscard]] bool CheckIsTutorialLevel() const;
-  /// The level configuration (nullptr in worlds without one).
-  [[nodiscard]] const Config* config() const { return m_Config; }
-  /// Whole-level counters kept as stored preferences.
-  [[nodiscard]] int CurrentLevelProgression() const;
-  void SetCurrentLevelProgression(int value);
-  [[nodiscard]] ProgressCounters& counters() { return *m_counters; }
-  [[nodiscard]] BombInfo* currentBomb() const;
-  [[nodiscard]] engine::Object* currentBombObject() const { return m_currentBombObject.get(); }
-  /// The bomb's modules, in index order (null entries for modules that are gone).
-  [[nodiscard]] const std::vector<ModuleClass*>& bombModules() const { return m_ModulesToSolve; }
-  [[nodiscard]] bool IsModuleSolved(const ModuleClass& module) const;
-  [[nodiscard]] int solvedCount() const { return static_cast<int>(m_ModulesSolvedHashSet.size()); }
-  [[nodiscard]] bool isGameComplete() const { return m_isGameComplete; }
-  [[nodiscard]] IGameHud* hud() const;
-  /// A localised parameter of the level texts ("time_multiplier_value" …); nullopt when the
-  /// name is not one of them.
-  [[nodiscard]] std::optional<std::string> GetLocalizedParameter(const std::string& name) const;
-  /// The translation of a text key (the keys are the English texts).
-  [[nodiscard]] static std::string Localize(const std::string& key);
-
-  // ---- engine hooks ------------------------------------------------------------------------------------------
-  void Inject(engine::Container& container) override;
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
-
- protected:
-  /// One step of the countdown (a frame of Play).
-  void CountdownStep();
-  void TimeEndCheck();
-  void FailedStep();
-  void TimeOver();
-  void GameOver();
-  /// Destroys the bomb being played and clears the cards.
-  void DestroyBomb();
-  void StartHintTimer(float delay);
   void StopHintTimer();
-  void Vibrate(int milliseconds);
-  void PlayClip(const std::string& clip);
-  /// Music at `share` of its default volume; silent while the player has sound off.
-  void SetMusicVolume(float share);
-  void ShowBanner();
+  void ShowBanner() { m_lobby.ShowBanner(); }
   void ShowNotification(const std::string& text, float seconds);
   void SetCoinsPanelVisible(bool visible);
-  /// The bomb template at `path`, or nullptr (logged).
-  engine::Object* LoadBombTemplate(const std::string& path);
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params);
 
   /// The component T on a scene reference, or nullptr.
@@ -322,21 +335,6 @@ class BombGameManager : public engine::Component, public IModuleHost {
   [[nodiscard]] IReviveOffer* reviveOffer() const;
   [[nodiscard]] ILevelResult* levelResult() const;
   [[nodiscard]] ILevelMap* map() const;
-
-  /// Opens the result screen on a victory with the reward just computed, binding its buttons.
-  void ShowVictoryResult(int completedLevel, bool isSuperMultiplier, const std::vector<int>& bombGifts);
-  /// Opens the result screen on a defeat, binding replay and menu.
-  void ShowDefeatResult();
-  /// Stores the progress and the pending reward in one write.
-  void SaveProgressWithPendingReward();
-  /// Shows the banner once the loading screen is gone, if a level has been started by then.
-  void SubscribeBannerToLoading();
-  /// Whether `levelId` (0-based) lies past the configured levels: the game is complete there
-  /// and packages are drawn at random.
-  [[nodiscard]] bool IsPastConfiguredLevels(int levelId) const;
-  /// Credits a reward that a previous run stored as pending and never credited.
-  void CreditStoredReward();
-  std::vector<Levels::LevelItem> m_allBombsInfo;
 
   // Services.
   User* m_user = nullptr;
@@ -356,66 +354,52 @@ class BombGameManager : public engine::Component, public IModuleHost {
   const OmbrixAdsConfig* m_adsConfig = nullptr;
   int m_showInterAfterSubLevel = 2;
 
-  mutable engine::Random m_random;
-  int m_ProfitSoftMoney = 0;
-  int m_ResultProfitSoftMoney = 0;
-  int m_ProfitMultiplier = 1;
-  int m_ProfitMultiplierTryIndex = 0;
-  bool m_isWinInLastGame = false;
-  bool m_isLoseInLastGame = false;
-  /// False from a level-up until the player's first choice on the victory panel.
-  bool m_rewardSettled = true;
-
  private:
-  void SetupModulesOrder(const BombInfo& bomb);
-  void BindVictoryButtons();
-  void UnbindResultButtons();
-  void OnMultiplierClicked();
-  void OnNoThanksClicked();
-  /// The first choice on the victory panel fixes the amount; later ones are ignored.
-  void SettleReward(int amount);
-  /// Adds the pending coins to the balance, clearing the stored pending reward in the same
-  /// write. Nothing happens when nothing is pending.
-  void CreditResultProfit();
-  void HideWorkshop();
-  void ShowAppLaunchInterstitial();
-  void CancelAppLaunchWait();
-  void UnsubscribeFromLoading();
-  /// Flies the pending coins; the first coin credits them, the last returns to the lobby.
-  void FlyResultProfit(ILevelResult& result, bool toWorkshop);
-  /// `writes` as one stored transaction (plain writes without stored preferences).
-  void WriteTogether(const std::function<void()>& writes);
-  engine::Routine MenuRoutine(float delay, bool toWorkshop);
-  void StartMenuRoutine(float delay, bool toWorkshop);
-  void BuildInstructions();
-  void JudgeCompletion(ModuleClass& module);
-  void JudgeHeldReports();
+  // The round and the lobby flow run the controller's steps and read its state.
+  friend class BombRound;
+  friend class LobbyFlow;
+
+  /// One step of the countdown (a frame of Play).
+  void CountdownStep();
+  void GameOver();
+  /// Destroys the bomb being played and clears the cards.
+  void DestroyBomb() { m_round.Destroy(); }
+  void StartHintTimer(float delay);
   void StartPlay();
   void TurnStep();
-  void CompleteBomb();
   void SubscribePenaltyDisplay();
-  engine::Routine CompleteBombAfter(float seconds);
-  engine::Routine HideBombAfterTimeOut();
-  engine::Routine HideOverlayAfter(float seconds);
   engine::Routine DestroyBombAfter(float seconds);
-  engine::Routine HintTimer(float delay);
 
-  engine::Ref<engine::Object> m_currentBombObject;
+  /// Draws of the module choice, the package of a level without its own entry, the hints
+  /// and the shake (seeded from the world's generator).
+  engine::Random m_random;
+
+  // ---- level state ----
+  /// Read through currentGameState(); changed only by the steps.
+  GameState m_currentGameState = GameState::Menu;
+  std::vector<engine::Object*> m_bombs;
+  int m_currentLevel = 0;
+  int m_playerOverallProgress = 0;
+  int m_currentBombAmount = 0;
+  LevelSettingsConfig::SettingType m_CurrentSettingType = LevelSettingsConfig::SettingType::Default;
+  bool m_secondChanceUsed = false;
+  bool m_skipFrame = false;
+  bool m_isFirstSublevel = true;
+  bool m_isGameComplete = false;
+  bool m_IsGameSate = false;
+  Tool m_tool = Tool::Hand;
+  engine::Event<float> m_OnTimePenaltyEvent;
   /// Drag turning keeps the pointer of the previous frame.
   BombTurning m_turning;
-  std::vector<ModuleClass*> m_ModulesToSolve;
-  std::unordered_set<const ModuleClass*> m_ModulesSolvedHashSet;
-  /// Completion reports received outside Play, judged when Play resumes.
-  std::vector<engine::Ref<engine::Object>> m_heldReports;
-  bool m_holdingModule = false;
-  double m_lastTouchTime = 0.0;
-  engine::RoutineHandle m_hintTimer;
-  engine::RoutineHandle m_timeOverHide;
   /// CurrentLevelProgression when no preferences are available (tools and tests).
   int m_progressionWithoutPrefs = 0;
-  engine::RoutineHandle m_menuRoutine;
-  engine::EventToken m_interReadyToken = 0;
-  engine::EventToken m_loadCompleteToken = 0;
+
+  // ---- members ----
+  BombRound m_round;
+  LevelFeedback m_feedback;
+  RewardSettlement m_reward;
+  LobbyFlow m_lobby;
+  BombPackageSource m_package;
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ class BombLevelScenario : public ::testing::Test {
 
 TEST_F(BombLevelScenario, PlaysALevelOfTwoBombsToTheLevelUp) {
   BombGameManagerCasual& c = w.controller();
-  ASSERT_EQ(c.bombs.size(), 2U);
+  ASSERT_EQ(c.bombs().size(), 2U);
   EXPECT_EQ(c.currentGameState(), GameState::Ready);
   ASSERT_EQ(w.hud().cards.size(), 2U) << "one card per module to solve";
   EXPECT_TRUE(w.hud().panelVisible);
@@ -61,7 +61,7 @@ TEST_F(BombLevelScenario, PlaysALevelOfTwoBombsToTheLevelUp) {
   ASSERT_TRUE(w.TapModule(w.listed(1)));
   w.harness.TickSeconds(3.0);
   EXPECT_EQ(c.currentGameState(), GameState::RankUp);
-  EXPECT_EQ(c.playerOverallProgress, 1);
+  EXPECT_EQ(c.playerOverallProgress(), 1);
   EXPECT_EQ(w.prefs->GetInt("PlayerOverallProgress"), 1) << "the level-up is saved at once";
 }
 
@@ -70,12 +70,12 @@ TEST_F(BombLevelScenario, ADecoyCostsThePenaltyAndTicksNothing) {
   w.CloseInstructions();
   w.TapEmpty();
   ASSERT_EQ(c.currentGameState(), GameState::Play);
-  const float before = c.m_TimeLeft;
+  const float before = c.timeLeft();
   const std::vector<int> decoys = w.decoys();
   ASSERT_EQ(decoys.size(), 1U);
 
   ASSERT_TRUE(w.TapModule(decoys[0]));
-  EXPECT_NEAR(c.m_TimeLeft, before - 3.0F, 0.1F);
+  EXPECT_NEAR(c.timeLeft(), before - 3.0F, 0.1F);
   ASSERT_EQ(w.hud().penalties.size(), 1U);
   EXPECT_FLOAT_EQ(w.hud().penalties[0], 3.0F);
   EXPECT_FALSE(w.hud().cards[0].checked);

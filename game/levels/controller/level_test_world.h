@@ -23,6 +23,7 @@
 #include "game/app/profile/coins_currency.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
+#include "game/app/ui/string_utils.h"
 #include "game/levels/config/config.h"
 #include "game/levels/config/level_multipliers.h"
 #include "game/levels/config/level_settings_config.h"
@@ -38,7 +39,6 @@
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
 #include "game/modules/base/module_class.h"
-#include "game/screens/hud/game_screen.h"
 
 namespace game::testing {
 
@@ -78,12 +78,12 @@ class RecordingHud : public engine::Component, public IGameHud, public IInstruct
   void DisableScreen(bool /*animate*/) override { screenShown = false; }
   void InitializeScreen(LevelSettingsConfig::SettingType setting) override { this->setting = setting; }
   void SetMainGameWindowVisible(bool visible) override { mainWindow = visible; }
-  void SetClockTime(float seconds) override { clock = GameScreen::GetTimeText(seconds); }
+  void SetClockTime(float seconds) override { clock = StringUtils::ToClockText(seconds); }
   void SetClockVisible(bool visible) override { clockVisible = visible; }
   void SetClockTrigger(std::string_view trigger) override { clockTriggers.emplace_back(trigger); }
   void ResetClockTrigger(std::string_view /*trigger*/) override {}
   void ShowPenaltyTime(float penaltySeconds) override { penalties.push_back(penaltySeconds); }
-  void ShowBonusTime(float /*fromSeconds*/, float toSeconds) override { clock = GameScreen::GetTimeText(toSeconds); }
+  void ShowBonusTime(float /*fromSeconds*/, float toSeconds) override { clock = StringUtils::ToClockText(toSeconds); }
   [[nodiscard]] IInstructionPanel* Instructions() override { return this; }
   void SetInstructionStepsVisible(bool /*visible*/) override {}
   void SetReopenInstructionsAction(std::function<void()> onClick) override { reopen = std::move(onClick); }
@@ -344,13 +344,13 @@ class LevelTestWorld {
   /// The live module at `index` of the current bomb.
   [[nodiscard]] ModuleClass& module(int index) { return *controller().bombModules().at(static_cast<size_t>(index)); }
   /// Index of the module listed on card `position`.
-  [[nodiscard]] int listed(int position) { return controller().modulesOrder.at(static_cast<size_t>(position)); }
+  [[nodiscard]] int listed(int position) { return controller().modulesOrder().at(static_cast<size_t>(position)); }
   /// Modules of the current bomb that no card lists.
   [[nodiscard]] std::vector<int> decoys() {
     std::vector<int> out;
-    const auto& order = controller().modulesOrder;
+    const auto& order = controller().modulesOrder();
     for (int i = 0; i < static_cast<int>(controller().bombModules().size()); ++i) {
-      const auto end = order.begin() + controller().modulesToSolve;
+      const auto end = order.begin() + controller().modulesToSolve();
       if (std::find(order.begin(), end, i) == end) out.push_back(i);
     }
     return out;

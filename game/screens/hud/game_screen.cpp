@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "game/app/profile/user.h"
+#include "game/app/ui/string_utils.h"
 #include "game/levels/controller/i_instruction_panel.h"
 #include "game/screens/hud/bonus_time_text_event_listener.h"
 #include "game/screens/hud/map_settings_info_config.h"
@@ -39,11 +40,7 @@ GameScreen::~GameScreen() {
 }
 
 std::string GameScreen::GetTimeText(float leftSeconds) {
-  // Whole seconds of the duration; a negative or undefined time reads as nothing left.
-  double seconds = std::isnan(leftSeconds) ? 0.0 : std::floor(static_cast<double>(leftSeconds));
-  seconds = std::clamp(seconds, 0.0, 1.0e12);
-  const auto whole = static_cast<long long>(seconds);
-  return fmt::format("{:02}:{:02}", (whole / 60) % 60, whole % 60);
+  return StringUtils::ToClockText(leftSeconds);
 }
 
 void GameScreen::Inject(engine::Container& container) {

@@ -82,7 +82,7 @@ class ExtraLifeWindowTest : public ::testing::Test {
     manager = level->AddComponent<BombGameManager>();
     engine::Object* flow = world.CreateObject("Result");
     result = flow->AddComponent<RecordingResult>();
-    manager->resultFlow = flow;
+    manager->SetResultFlow(flow);
 
     engine::Object* root = content.Instantiate("ui/result/revive_window");
     EXPECT_NE(root, nullptr);
@@ -153,7 +153,7 @@ TEST_F(ExtraLifeWindowTest, AWatchedVideoRevivesWithTheGrantedSeconds) {
   CloseVideo();
   EXPECT_TRUE(window->used);
   EXPECT_TRUE(revived());
-  EXPECT_FLOAT_EQ(manager->m_TimeLeft, 15.0F);
+  EXPECT_FLOAT_EQ(manager->timeLeft(), 15.0F);
   window->Refuse();  // a late no-thanks tap or the countdown: the bomb is already playing
   EXPECT_EQ(defeats(), 0);
   EXPECT_TRUE(sdk.interstitialShows.empty());

@@ -81,7 +81,7 @@ class ResultLoseUIManagerTest : public ::testing::Test {
     ui->panelsLayer = panels;
 
     manager = world.CreateObject("Level")->AddComponent<BombGameManager>();
-    manager->currentLevel = 11;
+    manager->SetCurrentLevel(11);
 
     root = content.Instantiate("ui/result/result_screen");
     EXPECT_NE(root, nullptr);
@@ -193,7 +193,7 @@ TEST_F(ResultLoseUIManagerTest, TheOfferBadgeFollowsWhetherTheControllerMayOffer
     model().CurrentTimeBonus = TimeBonus{};
     if (c.active) model().SetBonusTime(130.0F, 30.0F);
     model().RefreshBonusTime();
-    manager->currentLevel = c.currentLevel;
+    manager->SetCurrentLevel(c.currentLevel);
     lose->Show(c.currentLevel);
     EXPECT_TRUE(lose->m_bonusTimeButton->object().activeSelf());
     EXPECT_EQ(lose->m_bonusTimeButtonAnimator->GetBool("show_logo"), c.logo);
