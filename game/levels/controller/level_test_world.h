@@ -3,7 +3,6 @@
 // scene with the casual controller, a camera, a recording HUD and revive window, and bomb
 // templates made of tap-to-solve test modules — played through the harness.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,14 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/physics/physics_world.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/coins_currency.h"
 #include "game/app/profile/profile_installer.h"
@@ -251,7 +249,8 @@ class RecordingMap : public engine::Component, public ILevelMap {
 /// Load().
 class LevelTestWorld {
  public:
-  explicit LevelTestWorld(const std::string& prefix) : m_dir(MakeDir(prefix)), harness(m_dir / "content") {
+  explicit LevelTestWorld(const std::string& prefix)
+      : m_temp(prefix), m_dir(MakeDir(m_temp.path())), harness(m_dir / "content") {
     prefs = engine::PlayerPrefs::Open((m_dir / "data").string()).prefs;
     engine::World& w = harness.world();
     w.AddSystem(std::make_unique<engine::PhysicsWorld>());
@@ -377,11 +376,7 @@ class LevelTestWorld {
   std::shared_ptr<Levels> catalogue = std::make_shared<Levels>();
 
  private:
-  static std::filesystem::path MakeDir(const std::string& prefix) {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
+  static std::filesystem::path MakeDir(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "content" / "scenes");
     std::filesystem::create_directories(dir / "content" / "bombs" / "general");
     std::filesystem::create_directories(dir / "content" / "bombs" / "gifts");
@@ -391,6 +386,7 @@ class LevelTestWorld {
     std::ofstream(m_dir / "content" / path) << text;
   }
 
+  engine::testing::TempDir m_temp;
   std::filesystem::path m_dir;
 
  public:
