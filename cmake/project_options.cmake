@@ -11,8 +11,8 @@
 #   linker never copies it, so linking is quick and it exists once on disk.
 # - One precompiled header per build (and one for the tests, with GoogleTest), reused by
 #   every target instead of being compiled once per target.
-option(DEFUSE_SHARED "Build the engine and game libraries as shared libraries" ON)
-set(BUILD_SHARED_LIBS ${DEFUSE_SHARED})
+# (Static libraries would need every component library linked whole; there is no option.)
+set(BUILD_SHARED_LIBS ON)
 
 add_library(defuse_options INTERFACE)
 target_compile_options(defuse_options INTERFACE -Wall -Wextra -Werror)
@@ -40,11 +40,9 @@ if(CMAKE_BUILD_TYPE MATCHES "Deb")
     target_compile_options(defuse_options INTERFACE -g1)
   endif()
 endif()
-if(DEFUSE_SHARED)
-  # Calls inside a library stay direct; every linked library is loaded (registrations).
-  target_compile_options(defuse_options INTERFACE -fno-semantic-interposition)
-  target_link_options(defuse_options INTERFACE -Wl,--no-as-needed)
-endif()
+# Calls inside a library stay direct; every linked library is loaded (registrations).
+target_compile_options(defuse_options INTERFACE -fno-semantic-interposition)
+target_link_options(defuse_options INTERFACE -Wl,--no-as-needed)
 if(DEFUSE_SANITIZE)
   target_compile_options(defuse_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(defuse_options INTERFACE -fsanitize=address,undefined)
