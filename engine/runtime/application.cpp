@@ -1,8 +1,10 @@
 #include "engine/runtime/application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -31,6 +33,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 constexpr float kFixedStep = 1.0F / 60.0F;
+
+/// Whether `path` now holds the start of a PNG file.
+bool IsPngFile(const std::string& path) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::ifstream in(path, std::ios::binary);
+  char head[8] = {};
+  if (!in.read(head, sizeof head)) return false;
+  return std::equal(std::begin(head), std::end(head), std::begin(kSignature),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
 
 }  // namespace
 
@@ -102,7 +114,10 @@ bool Application::Init() {
   m_automation->stepFrame = [this] { StepFrame(kFixedStep); };
   if (m_renderer) {
     m_automation->screenshot = [this](const std::string& path) -> std::string {
-      return m_renderer->Screenshot(path) ? std::string() : "the screenshot could not be written to " + path;
+      // The image library reports success even when the device refuses the bytes (a full
+      // disk, /dev/full): the file must read back as a PNG.
+      if (!m_renderer->Screenshot(path) || !IsPngFile(path)) return "the screenshot could not be written to " + path;
+      return std::string();
     };
   }
 
@@ -185,7 +200,6 @@ void Application::RunAutomation() {
       }
     }
     if (line) {
-      if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
       const std::string answer = m_automation->HandleLine(*line);
       std::fwrite(answer.data(), 1, answer.size(), stdout);
       std::fputc('\n', stdout);

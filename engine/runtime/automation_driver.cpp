@@ -1,7 +1,9 @@
 #include "engine/runtime/automation_driver.h"
 
 #include <cmath>
+#include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -16,18 +18,42 @@ Json Vec(Vec2 v) {
   return Json::array({v.x, v.y});
 }
 
-int Frames(const Json& req) {
-  if (req.contains("frames")) {
-    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0)
-      throw AutomationError{"\"frames\" must be a whole number >= 0"};
-    return req["frames"].get<int>();
+/// A whole number in [low, high], read without wrapping: a value outside (or one that is no
+/// whole number) is refused with the range in the message.
+int64_t WholeNumber(const Json& req, const char* key, int64_t low, int64_t high) {
+  const Json& v = req[key];
+  const bool whole = v.is_number_integer() || v.is_number_unsigned();
+  if (!whole || (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(high)) ||
+      (!v.is_number_unsigned() && (v.get<int64_t>() < low || v.get<int64_t>() > high))) {
+    throw AutomationError{fmt::format("\"{}\" must be a whole number from {} to {}", key, low, high)};
   }
+  return v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
+}
+
+/// A finite number in [low, high].
+double Number(const Json& req, const char* key, double low, double high) {
+  const Json& v = req[key];
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < low || v.get<double>() > high) {
+    throw AutomationError{fmt::format("\"{}\" must be a number from {} to {}", key, low, high)};
+  }
+  return v.get<double>();
+}
+
+int Frames(const Json& req) {
+  if (req.contains("frames")) return static_cast<int>(WholeNumber(req, "frames", 0, AutomationDriver::kMaxFrames));
   if (req.contains("seconds")) {
-    if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0)
-      throw AutomationError{"\"seconds\" must be a number >= 0"};
-    return static_cast<int>(std::lround(req["seconds"].get<double>() / kStep));
+    const double seconds = Number(req, "seconds", 0.0, AutomationDriver::kMaxFrames * kStep);
+    return static_cast<int>(std::lround(seconds / kStep));
   }
   return 1;
+}
+
+/// A screen coordinate: finite and within a generous margin around any window.
+float Coordinate(const Json& v, const char* what) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > AutomationDriver::kMaxCoordinate) {
+    throw AutomationError{fmt::format("{} must be numbers within ±{}", what, AutomationDriver::kMaxCoordinate)};
+  }
+  return v.get<float>();
 }
 
 bool WantsTouch(const Json& req) {
@@ -47,9 +73,15 @@ void AutomationDriver::Register(const std::string& name, Handler handler) {
 
 std::string AutomationDriver::HandleLine(const std::string& line) {
   Json answer;
-  Json request = Json::parse(line, nullptr, false);
+  if (line.find_first_not_of(" \t\r") == std::string::npos) {
+    answer = {{"ok", false}, {"error", "empty line: expected one JSON object"}};
+    return answer.dump();
+  }
+  std::string why;
+  Json request = ParseOutsideJson(line, &why);
   if (request.is_discarded() || !request.is_object()) {
-    answer = {{"ok", false}, {"error", "malformed line: expected one JSON object"}};
+    if (why.find("nested") == std::string::npos) why = "expected one JSON object";
+    answer = {{"ok", false}, {"error", "malformed line: " + why}};
     return answer.dump();
   }
   if (!request.contains("cmd") || !request["cmd"].is_string()) {
@@ -72,7 +104,14 @@ std::string AutomationDriver::HandleLine(const std::string& line) {
     }
   }
   if (request.contains("id")) answer["id"] = request["id"];
-  return answer.dump();
+  // Stored text may hold any bytes (a copy of an unreadable document); the answer stays JSON.
+  bool replaced = false;
+  std::string text = DumpValidUtf8(answer, &replaced);
+  if (replaced) {
+    answer["invalidUtf8"] = true;
+    text = DumpValidUtf8(answer);
+  }
+  return text;
 }
 
 void AutomationDriver::StepFrames(int frames) {
@@ -100,11 +139,11 @@ Vec2 AutomationDriver::ResolvePoint(const Json& req, const char* objectKey, cons
     if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
       throw AutomationError{std::string("\"") + pointKey + "\" must be [x, y]"};
     }
-    return {p[0].get<float>(), p[1].get<float>()};
+    const std::string what = std::string("\"") + pointKey + "\"";
+    return {Coordinate(p[0], what.c_str()), Coordinate(p[1], what.c_str())};
   }
   if (req.contains("x") && req.contains("y") && std::string(pointKey) == "at") {
-    if (!req["x"].is_number() || !req["y"].is_number()) throw AutomationError{"\"x\" and \"y\" must be numbers"};
-    return {req["x"].get<float>(), req["y"].get<float>()};
+    return {Coordinate(req["x"], "\"x\" and \"y\""), Coordinate(req["y"], "\"x\" and \"y\"")};
   }
   if (req.contains(objectKey)) {
     Object* o = ResolveObject(req, objectKey);
@@ -177,12 +216,7 @@ void AutomationDriver::RegisterEngineCommands() {
     const bool touch = WantsTouch(req);
     const Vec2 from = ResolvePoint(req, "fromObject", "from");
     const Vec2 to = ResolvePoint(req, "toObject", "to");
-    double seconds = 0.5;
-    if (req.contains("seconds")) {
-      if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0)
-        throw AutomationError{"\"seconds\" must be >= 0"};
-      seconds = req["seconds"].get<double>();
-    }
+    const double seconds = req.contains("seconds") ? Number(req, "seconds", 0.0, kMaxFrames * kStep) : 0.5;
     const int steps = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
     Input& in = m_world.input();
     if (touch) {

@@ -27,6 +27,12 @@ class AutomationDriver {
   /// Receives the request's arguments; returns the answer's members ("ok" is added).
   using Handler = std::function<Json(const Json& request)>;
 
+  /// The most frames one command may advance (about 4.6 hours of play at 60 frames a
+  /// second); `seconds` are bounded by the same number of frames.
+  static constexpr int64_t kMaxFrames = 1'000'000;
+  /// Screen coordinates further than this from the origin are refused (pixels).
+  static constexpr double kMaxCoordinate = 1'000'000.0;
+
   explicit AutomationDriver(World& world);
 
   void Register(const std::string& name, Handler handler);

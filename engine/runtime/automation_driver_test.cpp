@@ -70,6 +70,49 @@ TEST_F(AutomationTest, BadLinesAreAnsweredAndTheDriverGoesOn) {
   EXPECT_TRUE(Send(R"({"cmd":"tick"})")["ok"].get<bool>());
 }
 
+TEST_F(AutomationTest, ArgumentsOutOfTheirRangeAreRefusedAndNothingRuns) {
+  // Each of these once wrapped, ran no frames, ran without bound or answered null.
+  const char* const lines[] = {
+      R"({"cmd":"tick","frames":4294967296})",       R"({"cmd":"tick","frames":4294967297})",
+      R"({"cmd":"tick","frames":-9223372036854775808})", R"({"cmd":"tick","frames":18446744073709551615})",
+      R"({"cmd":"tick","frames":1000001})",          R"({"cmd":"tick","frames":1.5})",
+      R"({"cmd":"tick","seconds":1e18})",            R"({"cmd":"tick","seconds":1e308})",
+      R"({"cmd":"tick","seconds":35791394.2})",      R"({"cmd":"tick","seconds":-0.5})",
+      R"({"cmd":"tap","at":[1e308,5]})",             R"({"cmd":"tap","x":5,"y":-1e39})",
+      R"({"cmd":"drag","from":[0,0],"to":[1,1],"seconds":1e300})",
+  };
+  for (const char* line : lines) {
+    const Json a = Send(line);
+    EXPECT_FALSE(a["ok"].get<bool>()) << line;
+    EXPECT_TRUE(a["error"].is_string()) << line;
+  }
+  EXPECT_EQ(world.time().frameCount, 0) << "no refused command ran a frame";
+  EXPECT_EQ(clicker->downs, 0);
+  EXPECT_EQ(Send(R"({"cmd":"tick","frames":1000000})")["frames"], 1000000) << "the bound itself is accepted";
+}
+
+TEST_F(AutomationTest, EveryLineGetsOneAnswerThatIsValidJson) {
+  // A blank line is answered too: a script counting answers never waits for ever.
+  for (const char* blank : {"", "   ", "\r"}) {
+    const Json a = Send(blank);
+    EXPECT_FALSE(a["ok"].get<bool>());
+    EXPECT_NE(a["error"].get<std::string>().find("empty line"), std::string::npos);
+  }
+  // An id nested far deeper than any command needs is refused before anything walks it.
+  const std::string deep = R"({"cmd":"tick","id":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const Json refused = Send(deep);
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_NE(refused["error"].get<std::string>().find("nested deeper than 64"), std::string::npos);
+  EXPECT_EQ(world.time().frameCount, 0);
+  // Bytes that are not UTF-8 (here in a field read back through "get") are replaced, and
+  // the answer says so.
+  clicker->text = std::string("bad \xff\xfe bytes");
+  const Json odd = Send(R"({"cmd":"text","object":"Canvas/Button"})");
+  EXPECT_TRUE(odd["ok"].get<bool>());
+  EXPECT_TRUE(odd["invalidUtf8"].get<bool>());
+  EXPECT_EQ(odd["text"], "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes");
+}
+
 TEST_F(AutomationTest, TickAdvancesFixedFrames) {
   Json a = Send(R"({"cmd":"tick","seconds":0.5,"id":7})");
   EXPECT_TRUE(a["ok"].get<bool>());
