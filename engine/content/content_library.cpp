@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/content/file_builder.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -97,6 +98,15 @@ bool ContentLibrary::ReadJson(const std::string& file, Json& out, bool& missing)
   text << in.rdbuf();
   if (!in) {
     Report(file, "/", "cannot read the file");
+    return false;
+  }
+  // Content is outside text too: a file nested deeper than any scene needs is refused before
+  // anything walks it (a recursive walk of it could exhaust the stack). Object trees may nest
+  // 128 levels (the builder's own limit), two JSON levels each, so content gets more room
+  // than other outside text.
+  constexpr int kMaxContentJsonDepth = 512;
+  if (std::string why = JsonNestingProblem(text.view(), kMaxContentJsonDepth, /*comments=*/true); !why.empty()) {
+    Report(file, "/", "malformed JSON: " + why);
     return false;
   }
   try {

@@ -50,7 +50,8 @@ int Frames(const Json& req) {
 
 /// A screen coordinate: finite and within a generous margin around any window.
 float Coordinate(const Json& v, const char* what) {
-  if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > AutomationDriver::kMaxCoordinate) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+      std::fabs(v.get<double>()) > AutomationDriver::kMaxCoordinate) {
     throw AutomationError{fmt::format("{} must be numbers within ±{}", what, AutomationDriver::kMaxCoordinate)};
   }
   return v.get<float>();

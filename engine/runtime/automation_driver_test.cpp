@@ -73,12 +73,18 @@ TEST_F(AutomationTest, BadLinesAreAnsweredAndTheDriverGoesOn) {
 TEST_F(AutomationTest, ArgumentsOutOfTheirRangeAreRefusedAndNothingRuns) {
   // Each of these once wrapped, ran no frames, ran without bound or answered null.
   const char* const lines[] = {
-      R"({"cmd":"tick","frames":4294967296})",       R"({"cmd":"tick","frames":4294967297})",
-      R"({"cmd":"tick","frames":-9223372036854775808})", R"({"cmd":"tick","frames":18446744073709551615})",
-      R"({"cmd":"tick","frames":1000001})",          R"({"cmd":"tick","frames":1.5})",
-      R"({"cmd":"tick","seconds":1e18})",            R"({"cmd":"tick","seconds":1e308})",
-      R"({"cmd":"tick","seconds":35791394.2})",      R"({"cmd":"tick","seconds":-0.5})",
-      R"({"cmd":"tap","at":[1e308,5]})",             R"({"cmd":"tap","x":5,"y":-1e39})",
+      R"({"cmd":"tick","frames":4294967296})",
+      R"({"cmd":"tick","frames":4294967297})",
+      R"({"cmd":"tick","frames":-9223372036854775808})",
+      R"({"cmd":"tick","frames":18446744073709551615})",
+      R"({"cmd":"tick","frames":1000001})",
+      R"({"cmd":"tick","frames":1.5})",
+      R"({"cmd":"tick","seconds":1e18})",
+      R"({"cmd":"tick","seconds":1e308})",
+      R"({"cmd":"tick","seconds":35791394.2})",
+      R"({"cmd":"tick","seconds":-0.5})",
+      R"({"cmd":"tap","at":[1e308,5]})",
+      R"({"cmd":"tap","x":5,"y":-1e39})",
       R"({"cmd":"drag","from":[0,0],"to":[1,1],"seconds":1e300})",
   };
   for (const char* line : lines) {
