@@ -43,6 +43,16 @@ endif()
 # Calls inside a library stay direct; every linked library is loaded (registrations).
 target_compile_options(defuse_options INTERFACE -fno-semantic-interposition)
 target_link_options(defuse_options INTERFACE -Wl,--no-as-needed)
+if(DEFUSE_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "DEFUSE_FUZZ needs clang (cmake -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  # Warnings are the normal builds' business; clang warns of other things.
+  target_compile_options(defuse_options INTERFACE -Wno-error -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(defuse_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(DEFUSE_SANITIZE)
   target_compile_options(defuse_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(defuse_options INTERFACE -fsanitize=address,undefined)

@@ -26,6 +26,10 @@ inline constexpr int kMaxJsonDepth = 64;
 [[nodiscard]] Json ParseOutsideJson(std::string_view text, std::string* error = nullptr, bool comments = false,
                                     int maxDepth = kMaxJsonDepth);
 
+/// Whether `text` is well-formed UTF-8 (no stray continuation bytes, overlong forms,
+/// surrogates or code points past U+10FFFF).
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
+
 /// The value as one line of JSON. Invalid UTF-8 in strings is replaced by U+FFFD rather than
 /// thrown about; `replaced` (when given) tells whether any was. Never throws.
 [[nodiscard]] std::string DumpValidUtf8(const Json& value, bool* replaced = nullptr);

@@ -33,6 +33,19 @@ TEST(JsonTextTest, NestingIsCountedOutsideStringsAndComments) {
   EXPECT_FALSE(why.empty()) << "a syntax error is explained too";
 }
 
+TEST(JsonTextTest, Utf8IsCheckedByteByByte) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"plain", true},     {"caf\xC3\xA9", true}, {"\xE2\x82\xAC", true},  {"\xF0\x9F\x92\xA3", true},  {"\xC3", false},
+      {"\xA9", false},     {"\xC0\xAF", false},   {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xFF", false},
+      {"\xE2\x82", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+}
+
 TEST(JsonTextTest, InvalidUtf8IsReplacedNeverThrown) {
   bool replaced = true;
   EXPECT_EQ(DumpValidUtf8(Json{{"a", "fine"}}, &replaced), R"({"a":"fine"})");

@@ -76,14 +76,14 @@ std::string AutomationDriver::HandleLine(const std::string& line) {
   Json answer;
   if (line.find_first_not_of(" \t\r") == std::string::npos) {
     answer = {{"ok", false}, {"error", "empty line: expected one JSON object"}};
-    return answer.dump();
+    return DumpValidUtf8(answer);
   }
   std::string why;
   Json request = ParseOutsideJson(line, &why);
   if (request.is_discarded() || !request.is_object()) {
     if (why.find("nested") == std::string::npos) why = "expected one JSON object";
     answer = {{"ok", false}, {"error", "malformed line: " + why}};
-    return answer.dump();
+    return DumpValidUtf8(answer);
   }
   if (!request.contains("cmd") || !request["cmd"].is_string()) {
     answer = {{"ok", false}, {"error", "missing \"cmd\""}};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/text.h"
 #include "game/app/remote/firebase_manager.h"
 
@@ -90,6 +91,8 @@ std::string FirebaseConfig::ParseString(std::string_view text, std::string& out)
   while (!t.empty() && t.back() == '"') t.remove_suffix(1);
   // Nothing but quotes is as empty as no text at all.
   if (t.empty()) return Quoted(text) + " holds nothing but quotes";
+  // Texts end up on screen and in JSON documents: bytes that are no text are refused.
+  if (!engine::IsValidUtf8(t)) return "the text is not UTF-8";
   out = std::string(t);
   return {};
 }
@@ -114,8 +117,9 @@ std::string FirebaseConfig::ParseIntList(std::string_view text, std::vector<int>
 
 std::string FirebaseConfig::ParseDocument(std::string_view text, engine::Json& out) {
   if (Trim(text).empty()) return "the text is blank";
-  engine::Json doc = engine::Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return "the text is not JSON";
+  std::string why;
+  engine::Json doc = engine::ParseOutsideJson(text, &why);
+  if (doc.is_discarded()) return why.find("nested") != std::string::npos ? "the text is " + why : "the text is not JSON";
   // A JSON null is a value that means nothing; it is refused like a missing one.
   if (doc.is_null()) return "the value is null";
   out = std::move(doc);

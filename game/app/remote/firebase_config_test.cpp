@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // String: non-empty; surrounding quotes removed.
         ParseCase{"t_name", "neon", true, "\"neon\""}, ParseCase{"t_name", "\"quoted\"", true, "\"quoted\""},
         ParseCase{"t_name", "", false, "\"base\""}, ParseCase{"t_name", "\"\"", false, "\"base\""},
+        // … and text: bytes that are not UTF-8 would break every document the value reaches.
+        ParseCase{"t_name", "caf\xC3\xA9", true, "\"caf\xC3\xA9\""}, ParseCase{"t_name", "\xA2\xFF", false, "\"base\""},
         // Int list: a JSON array of integers; null, other shapes and an empty list fail.
         ParseCase{"t_rewards", "[1, 2, 3]", true, "[1,2,3]"}, ParseCase{"t_rewards", "null", false, "[10,20]"},
         ParseCase{"t_rewards", "[1, \"2\"]", false, "[10,20]"}, ParseCase{"t_rewards", "{}", false, "[10,20]"},
@@ -58,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"t_bonus", "{\"duration\": ", false, R"({"duration":30,"multiplier":1.5})"},
         ParseCase{"t_bonus", R"({"duration": "long"})", false, R"({"duration":30,"multiplier":1.5})"},
         ParseCase{"t_bonus", R"({"duration": 20, "multiplier": 0.5})", false, R"({"duration":30,"multiplier":1.5})"},
+        // Nested far deeper than any value needs: refused before anything walks it.
+        ParseCase{"t_bonus", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+                  false, R"({"duration":30,"multiplier":1.5})"},
         // Enum: the exact member name.
         ParseCase{"t_mode", "Hard", true, "Hard"}, ParseCase{"t_mode", "hard", false, "Easy"},
         ParseCase{"t_mode", "1", false, "Easy"}, ParseCase{"t_mode", "", false, "Easy"}));

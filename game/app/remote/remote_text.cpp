@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/json_text.h"
 #include "engine/core/text.h"
 
 namespace game {
@@ -39,11 +40,9 @@ RemoteText::Result RemoteText::ParseInt(std::string_view text, int& out) {
 
 RemoteText::Result RemoteText::ParseDocument(std::string_view text, engine::Json& out) {
   if (Trim(text).empty()) return Result::Fail("empty value");
-  try {
-    out = engine::Json::parse(text.begin(), text.end());
-  } catch (const engine::Json::exception& e) {
-    return Result::Fail(std::string("malformed JSON: ") + e.what());
-  }
+  std::string why;
+  out = engine::ParseOutsideJson(text, &why);
+  if (out.is_discarded()) return Result::Fail("malformed JSON: " + why);
   return Result::Ok();
 }
 
