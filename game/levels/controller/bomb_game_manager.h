@@ -210,7 +210,8 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   void SetCurrentLevel(int level) { m_currentLevel = level; }
   /// Levels completed.
   [[nodiscard]] int playerOverallProgress() const { return m_playerOverallProgress; }
-  /// Bombs defused in this level.
+  /// The number of the level's bombs when it is set up or replayed, counted up with each
+  /// defused bomb. A bomb that starts while it is 0 hands the player the hand again.
   [[nodiscard]] int currentBombAmount() const { return m_currentBombAmount; }
   [[nodiscard]] LevelSettingsConfig::SettingType CurrentSettingType() const { return m_CurrentSettingType; }
   /// The drawn order of the bomb's modules; the first modulesToSolve() entries are listed.
@@ -393,6 +394,8 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   BombTurning m_turning;
   /// CurrentLevelProgression when no preferences are available (tools and tests).
   int m_progressionWithoutPrefs = 0;
+  /// Makes the game scene active once it has loaded.
+  engine::EventToken m_sceneLoadedToken = 0;
 
   // ---- members ----
   BombRound m_round;
