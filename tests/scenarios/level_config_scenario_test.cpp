@@ -29,11 +29,11 @@ class LevelConfigScenario : public scenarios::BombPlayer {
   }
   void Write(const std::filesystem::path& file, const std::string& text) const { std::ofstream(file) << text; }
 
-  /// Level 1 is played to its end: the game moves on to level 2.
-  void ExpectTheFirstLevelPlays() {
+  /// Level 1, of `bombs` bombs, is played to its end: the game moves on to level 2.
+  void ExpectTheFirstLevelPlays(int bombs) {
     const Json level = Level();
     EXPECT_EQ(level["levelIndex"], 0);
-    EXPECT_GE(level["bombs"].get<int>(), 1);
+    EXPECT_EQ(level["bombs"], bombs);
     EXPECT_FALSE(level["cards"].empty()) << "the bomb has modules to solve";
     EXPECT_EQ(State()["activeScene"], "Bomb3D_Casual");
     EXPECT_EQ(PlayLevel(), 1) << "the level ends";
@@ -49,7 +49,7 @@ TEST_F(LevelConfigScenario, ARemoteLevelListNamingAMissingBombIsRefused) {
   Write(settings, std::regex_replace(Read(settings), std::regex(R"("file": "")"),
                                      "\"file\": \"" + remote.generic_string() + "\""));
   Launch();
-  ExpectTheFirstLevelPlays();
+  ExpectTheFirstLevelPlays(1);  // the shipped level 1 and its one bomb
 }
 
 TEST_F(LevelConfigScenario, ABuiltInLevelOfMissingBombsIsPlayedWithBombsDrawnForIt) {
@@ -62,7 +62,7 @@ TEST_F(LevelConfigScenario, ABuiltInLevelOfMissingBombsIsPlayedWithBombsDrawnFor
   ASSERT_NE(changed, text) << "level 1 of the shipped list";
   Write(levels, changed);
   Launch();
-  ExpectTheFirstLevelPlays();
+  ExpectTheFirstLevelPlays(3);  // as many bombs as a level drawn past the list
 }
 
 }  // namespace
