@@ -2,11 +2,13 @@
 // a remote list naming one is refused and the built-in list plays on; a built-in list naming
 // one still gives the level bombs to play. While a level runs the game scene is the active
 // scene.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/scenarios/bomb_player.h"
 
@@ -29,6 +31,17 @@ class LevelConfigScenario : public scenarios::BombPlayer {
   }
   void Write(const std::filesystem::path& file, const std::string& text) const { std::ofstream(file) << text; }
 
+  /// Starts the game and lets the loading run in short steps: the remote file is read in the
+  /// background, and the waiter's seconds must not pass before it can have been read.
+  void LaunchReadingTheRemoteFile() {
+    app = GameSession::Launch(7);
+    for (int step = 0; step < 80; ++step) {
+      Send({{"cmd", "tick"}, {"seconds", 0.1}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(State().contains("level")) << "the game scene runs a level";
+  }
+
   /// Level 1, of `bombs` bombs, is played to its end: the game moves on to level 2.
   void ExpectTheFirstLevelPlays(int bombs) {
     const Json level = Level();
@@ -48,7 +61,7 @@ TEST_F(LevelConfigScenario, ARemoteLevelListNamingAMissingBombIsRefused) {
   const std::filesystem::path settings = contentDirectory / "config" / "remote_config.json";
   Write(settings, std::regex_replace(Read(settings), std::regex(R"("file": "")"),
                                      "\"file\": \"" + remote.generic_string() + "\""));
-  Launch();
+  LaunchReadingTheRemoteFile();
   ExpectTheFirstLevelPlays(1);  // the shipped level 1 and its one bomb
 }
 
