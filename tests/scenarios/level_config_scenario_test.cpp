@@ -69,9 +69,8 @@ TEST_F(LevelConfigScenario, ABuiltInLevelOfMissingBombsIsPlayedWithBombsDrawnFor
   CopyContent();
   const std::filesystem::path levels = contentDirectory / "config" / "levels_config.json";
   const std::string text = Read(levels);
-  const std::string changed =
-      std::regex_replace(text, std::regex(R"(\{"level_number": 1, "sub_levels": \[1\]\})"),
-                         R"({"level_number": 1, "sub_levels": [99]})");
+  const std::string changed = std::regex_replace(text, std::regex(R"(\{"level_number": 1, "sub_levels": \[1\]\})"),
+                                                 R"({"level_number": 1, "sub_levels": [99]})");
   ASSERT_NE(changed, text) << "level 1 of the shipped list";
   Write(levels, changed);
   Launch();

@@ -33,7 +33,8 @@ std::string BonusMultiplierAtLeastOne(const nlohmann::json& value) {
 std::string BombsExist(const nlohmann::json& value, const std::function<bool(int)>& bombExists) {
   if (std::string why = NonEmptyList(value); !why.empty()) return why;
   for (const nlohmann::json& level : value) {
-    const nlohmann::json& bombs = level.is_object() && level.contains("sub_levels") ? level["sub_levels"] : nlohmann::json();
+    const nlohmann::json& bombs =
+        level.is_object() && level.contains("sub_levels") ? level["sub_levels"] : nlohmann::json();
     if (!bombs.is_array()) continue;
     for (const nlohmann::json& bomb : bombs) {
       if (bomb.is_number_integer() && !bombExists(bomb.get<int>())) {
@@ -84,8 +85,9 @@ bool LevelRemoteConfigs::Register(FirebaseConfigsManager& manager, const std::st
 
 void LevelRemoteConfigs::RegisterAll(FirebaseConfigsManager& manager, engine::Container& container) {
   if (const engine::ContentLibrary* content = container.TryResolve<engine::ContentLibrary>()) {
-    RemoteConfigAdapter::Register(manager, "config/levels_config", container.Resolve<LevelsConfig>(),
-                                  LevelListRules([content](int number) { return BombTemplateExists(*content, number); }));
+    RemoteConfigAdapter::Register(
+        manager, "config/levels_config", container.Resolve<LevelsConfig>(),
+        LevelListRules([content](int number) { return BombTemplateExists(*content, number); }));
   } else {
     Register(manager, "config/levels_config", container.Resolve<LevelsConfig>());
   }

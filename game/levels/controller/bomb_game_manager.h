@@ -75,7 +75,10 @@ class User;
 /// Departures from the plain rules, each deliberate:
 /// - Completion reports that arrive outside Play are held and judged when Play resumes
 ///   (see BombRound).
-/// - Granting a revive cancels the pending "hide the bomb one second after the time-out".
+/// - Granting a revive cancels the pending "hide the bomb one second after the time-out",
+///   and shows the clock: the granted time counts even on a bomb that had no countdown.
+/// - A refusal runs game over before the bomb goes, so the modules still reach their bomb.
+/// - The game scene becomes the active scene once it has loaded, so the bombs belong to it.
 /// - A bomb template without modules is logged as an error and counts as solved at once.
 /// - The timer highlight compares level numbers from 1 with currentLevel + 1.
 /// - Without a revive window in the scene the time-out goes straight to game over; without

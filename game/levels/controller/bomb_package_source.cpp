@@ -101,8 +101,7 @@ std::vector<engine::Object*> BombPackageSource::LoadPackage(int levelId) {
 
   // Not one bomb of the package can be played (the level names bombs that do not exist):
   // the level is played with bombs drawn for it from the catalogue, the same ones every time.
-  engine::log::Error("BombGameManager: level {} has no playable bomb; it is played with bombs drawn for it",
-                     levelId);
+  engine::log::Error("BombGameManager: level {} has no playable bomb; it is played with bombs drawn for it", levelId);
   // The whole catalogue in the order the level's generator draws it: the first bombs are
   // the level's, later ones stand in for those that cannot be played either.
   engine::Random seeded = SeededGenerator(levelId);
