@@ -1,6 +1,7 @@
 #include "game/levels/config/level_remote_configs.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/content/content_library.h"
@@ -37,7 +38,10 @@ std::string BombsExist(const nlohmann::json& value, const std::function<bool(int
         level.is_object() && level.contains("sub_levels") ? level["sub_levels"] : nlohmann::json();
     if (!bombs.is_array()) continue;
     for (const nlohmann::json& bomb : bombs) {
-      if (bomb.is_number_integer() && !bombExists(bomb.get<int>())) {
+      if (!bomb.is_number_integer()) continue;
+      const auto number = bomb.get<long long>();
+      const bool fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+      if (!fits || !bombExists(static_cast<int>(number))) {
         return "level " + level.value("level_number", nlohmann::json()).dump() + " names bomb " + bomb.dump() +
                ", which has no template";
       }
