@@ -23,6 +23,8 @@ class GameSession : public ::testing::Test {
   // The game creates its data directory itself, as on a first launch.
   engine::testing::TempDir temp{"defuse-scenario"};
   std::filesystem::path data = temp / "data";
+  /// The game's content; a test that changes shipped data plays a copy.
+  std::filesystem::path contentDirectory = DEFUSE_CONTENT_DIR;
 
   /// Starts the game on its loading scene (a later launch over the same data directory is
   /// the player's next run).
@@ -30,7 +32,7 @@ class GameSession : public ::testing::Test {
     engine::ApplicationOptions o;
     o.headless = true;
     o.automation = true;
-    o.contentDirectory = DEFUSE_CONTENT_DIR;
+    o.contentDirectory = contentDirectory.string();
     o.dataDirectory = data.string();
     o.scene = game::kLoadingScene;
     o.seed = seed;

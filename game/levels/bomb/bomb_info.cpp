@@ -192,13 +192,20 @@ void BombInfo::SnapToTable(const engine::Object& tableTag) {
     return;
   }
   if (m_snapType != SnapToTableType::Bounds && m_snapType != SnapToTableType::CustomTag) return;
-  if (!m_renderersCollected) {
-    m_innerRenderers = GetComponentsInChildren<engine::MeshRenderer>();
+  // The parts are collected once; keys and parts that were destroyed since then (a taken
+  // key, a removed part) make the bomb collect what it is made of now.
+  const bool partGone = std::any_of(m_innerRenderers.begin(), m_innerRenderers.end(),
+                                    [](const engine::Ref<engine::MeshRenderer>& r) { return !r; });
+  if (!m_renderersCollected || partGone) {
+    m_innerRenderers.clear();
+    for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>()) {
+      m_innerRenderers.emplace_back(renderer);
+    }
     m_renderersCollected = true;
   }
   engine::MeshBounds box;
   bool any = false;
-  for (const engine::MeshRenderer* renderer : m_innerRenderers) {
+  for (const engine::Ref<engine::MeshRenderer>& renderer : m_innerRenderers) {
     const engine::MeshBounds b = renderer->bounds();
     box.min = any ? glm::min(box.min, b.min) : b.min;
     box.max = any ? glm::max(box.max, b.max) : b.max;

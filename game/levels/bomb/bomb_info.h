@@ -173,7 +173,7 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   engine::Object* ReplaceObject(engine::Object& placeholder, const engine::Object& original);
 
   User* m_user = nullptr;
-  std::vector<engine::MeshRenderer*> m_innerRenderers;
+  std::vector<engine::Ref<engine::MeshRenderer>> m_innerRenderers;
   bool m_renderersCollected = false;
   bool m_forceLockRotation = false;
   engine::Vec3 m_bombPosition{0.0F};

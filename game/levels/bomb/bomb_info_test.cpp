@@ -419,6 +419,19 @@ TEST_F(BombSnapTest, BoundsSnapRaisesTheBombByHalfItsHeight) {
   EXPECT_NEAR(p.z, -2.0F, 1e-5F);
 }
 
+TEST_F(BombSnapTest, BoundsSnapForgetsPartsThatWereDestroyed) {
+  bomb->m_snapType = SnapToTableType::Bounds;
+  Object* lid = world.CreateObject("lid", &bomb->object());
+  lid->AddComponent<engine::MeshRenderer>()->mesh.size = Vec3(1.0F, 4.0F, 1.0F);
+  bomb->SnapToTable(*table);
+  EXPECT_GT(bomb->transform().position().y, 2.0F) << "the tall part counts while it is there";
+  // The part goes (a taken key, a removed part); the next snap measures what is left.
+  world.Destroy(lid);
+  world.TickFrames(1);
+  bomb->SnapToTable(*table);
+  EXPECT_NEAR(bomb->transform().position().y, 1.3F, 1e-5F);
+}
+
 TEST_F(BombSnapTest, CustomTagLandsOnTheTablePoint) {
   bomb->m_snapType = SnapToTableType::CustomTag;
   bomb->m_customSnapTag = tag;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/app/remote/fake_remote_config_service.h"
 #include "game/app/remote/remote_test_world.h"
 #include "game/levels/config/config.h"
@@ -58,6 +60,35 @@ TEST_F(LevelRemoteConfigsTest, LevelConfigurationValuesThatMeanNothingUsableFall
       }
     }
     EXPECT_TRUE(listed);
+    m->object().SetActive(false);
+  }
+}
+
+TEST_F(LevelRemoteConfigsTest, ALevelListNamingABombWithoutATemplateFallsBack) {
+  // Bombs 3 and 4 have templates, 7 too although the catalogue may not list it.
+  const auto exists = [](int number) { return number == 3 || number == 4 || number == 7; };
+  LevelsConfig levels;
+  levels.levels = {{1, {3, 4}}};
+  ASSERT_TRUE(RemoteConfigAdapter::Register(w.configs, "config/levels_config", levels,
+                                            LevelRemoteConfigs::LevelListRules(exists)));
+  struct Case {
+    const char* text;
+    bool refused;
+    std::vector<int> expected;
+  };
+  for (const Case& c : {Case{R"([{"level_number": 1, "sub_levels": [99]}])", true, {3, 4}},
+                        Case{R"([{"level_number": 1, "sub_levels": [3, 99]}])", true, {3, 4}},
+                        Case{R"([{"level_number": 1, "sub_levels": []}])", true, {3, 4}},
+                        Case{R"([{"level_number": 1, "sub_levels": [7, 3]}])", false, {7, 3}}}) {
+    SCOPED_TRACE(c.text);
+    service.values = {{"config_levels", c.text}};
+    FirebaseManager* m = w.StartManager();
+    m->UpdateConfigs(false);
+    ASSERT_EQ(levels.levels.size(), 1U);
+    EXPECT_EQ(levels.levels[0].sub_levels, c.expected);
+    bool refused = false;
+    for (const auto& p : m->LastIssue().affectedParameters) refused = refused || p.parameterName == "config_levels";
+    EXPECT_EQ(refused, c.refused);
     m->object().SetActive(false);
   }
 }

@@ -92,6 +92,26 @@ TEST(LevelSettingsConfigTest, ALevelKeepsItsSettingWhateverWasAskedBefore) {
   EXPECT_EQ(fresh.GetSettingType(40), late[0]);
 }
 
+TEST(LevelSettingsConfigTest, StretchesDrawnOneByOneEqualThoseDrawnAtOnce) {
+  // A player reaches the levels one after another; a fresh run may ask for a far level
+  // first. Both ways every level gets the same setting, for any seed and stretch length.
+  for (int seed : {1, 2, 3, 7, 42, -5}) {
+    for (int count : {1, 2, 5}) {
+      LevelSettingsConfig stepwise = TenConfigured();
+      LevelSettingsConfig atOnce = TenConfigured();
+      stepwise.randomSeed = atOnce.randomSeed = seed;
+      stepwise.levelsCountInGeneratedSetting = atOnce.levelsCountInGeneratedSetting = count;
+      std::vector<Type> reached;
+      for (int level = 10; level < 70; ++level) reached.push_back(stepwise.GetSettingType(level));
+      (void)atOnce.GetSettingType(69);
+      for (int level = 10; level < 70; ++level) {
+        EXPECT_EQ(atOnce.GetSettingType(level), reached[static_cast<size_t>(level - 10)])
+            << "seed " << seed << ", " << count << " levels a stretch, level " << level;
+      }
+    }
+  }
+}
+
 TEST(LevelSettingsConfigTest, SequenceIsFixedForASeedAndDiffersBetweenSeeds) {
   std::vector<int> levels;
   for (int level = 0; level < 100; level += 5) levels.push_back(level);

@@ -28,6 +28,10 @@ std::string Levels::BombPath(int number) const {
   return item && item->IsGift() ? GiftBombPath(number) : GeneralBombPath(number);
 }
 
+std::string Levels::PackageBombPath(int number) {
+  return number >= kFirstGiftId ? GiftBombPath(number) : GeneralBombPath(number);
+}
+
 std::vector<Levels::LevelItem> Levels::AllBombs() const {
   std::vector<LevelItem> all = GeneralLevels;
   all.insert(all.end(), GiftLevels.begin(), GiftLevels.end());

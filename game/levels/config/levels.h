@@ -37,6 +37,10 @@ class Levels {
   /// The template path of a bomb number: the gift path when the catalogue lists the number
   /// as a gift bomb, the ordinary path otherwise (also for numbers missing from it).
   [[nodiscard]] std::string BombPath(int number) const;
+  /// The template path a level's bomb number is loaded from: numbers from 1000 up from the
+  /// gift templates, every other number (also one the catalogue does not list) from the
+  /// ordinary ones.
+  [[nodiscard]] static std::string PackageBombPath(int number);
   /// Ordinary and gift bombs in one list, ordinary first.
   [[nodiscard]] std::vector<LevelItem> AllBombs() const;
 

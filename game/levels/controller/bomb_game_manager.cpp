@@ -88,6 +88,11 @@ void BombGameManager::Awake() {
     container->BindComponent<ILevelSession>(*this);
   }
   IModuleHost::SetInstance(this);
+  // What the level creates (its bombs first of all) belongs to the game scene, so that scene
+  // becomes the active one as soon as it has loaded; the loading scene stays beside it.
+  m_sceneLoadedToken = world().sceneLoaded.Add([this](engine::Scene& scene, engine::LoadSceneMode /*mode*/) {
+    if (&scene == object().scene()) world().SetActiveScene(&scene);
+  });
   // Draws of the module choice follow the world's generator, so a seeded run is repeatable.
   m_random.Seed(world().random().NextUInt());
   if (!m_counters) engine::log::Warning("BombGameManager: no stored preferences; level counters are not kept");
@@ -96,6 +101,8 @@ void BombGameManager::Awake() {
 void BombGameManager::Start() {}
 
 void BombGameManager::OnDestroy() {
+  if (m_sceneLoadedToken != 0) world().sceneLoaded.Remove(m_sceneLoadedToken);
+  m_sceneLoadedToken = 0;
   m_lobby.Unsubscribe();
   if (instance == this) instance = nullptr;
   if (IModuleHost::instance() == this) IModuleHost::SetInstance(nullptr);
@@ -253,9 +260,10 @@ void BombGameManager::ReturnToLevelSelection() {
 // ---- refusal and game over ---------------------------------------------------------------------------------------
 
 void BombGameManager::RefuseSecondChance() {
-  // Game over stops the routines and the shake.
-  DestroyBomb();
+  // The modules hear of the game over from the bomb they belong to, so the bomb goes only
+  // afterwards; game over stops the routines and the shake.
   GameOver();
+  DestroyBomb();
 }
 
 void BombGameManager::GameOver() {
@@ -300,7 +308,7 @@ void BombGameManager::ReplayLevel() {
   m_secondChanceUsed = false;
   if (m_counters) m_counters->SetAttemptsCounter(m_counters->GetAttemptsCounter() + 1);
   if (IGameHud* screen = hud()) screen->SetGameOverOverlayVisible(false);
-  m_currentBombAmount = 0;
+  m_currentBombAmount = static_cast<int>(m_bombs.size());
   EndCurrentLevel();
 }
 
@@ -310,7 +318,7 @@ void BombGameManager::SetupGame(int levelId, bool toWorkshop) {
   m_currentLevel = levelId;
   SetCurrentLevelProgression(0);
   SetBombPackage(levelId);
-  m_currentBombAmount = 0;
+  m_currentBombAmount = static_cast<int>(m_bombs.size());
   SetupNextBomb(0, toWorkshop, true);
 }
 

@@ -75,7 +75,10 @@ class User;
 /// Departures from the plain rules, each deliberate:
 /// - Completion reports that arrive outside Play are held and judged when Play resumes
 ///   (see BombRound).
-/// - Granting a revive cancels the pending "hide the bomb one second after the time-out".
+/// - Granting a revive cancels the pending "hide the bomb one second after the time-out",
+///   and shows the clock: the granted time counts even on a bomb that had no countdown.
+/// - A refusal runs game over before the bomb goes, so the modules still reach their bomb.
+/// - The game scene becomes the active scene once it has loaded, so the bombs belong to it.
 /// - A bomb template without modules is logged as an error and counts as solved at once.
 /// - The timer highlight compares level numbers from 1 with currentLevel + 1.
 /// - Without a revive window in the scene the time-out goes straight to game over; without
@@ -210,7 +213,8 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   void SetCurrentLevel(int level) { m_currentLevel = level; }
   /// Levels completed.
   [[nodiscard]] int playerOverallProgress() const { return m_playerOverallProgress; }
-  /// Bombs defused in this level.
+  /// The number of the level's bombs when it is set up or replayed, counted up with each
+  /// defused bomb. A bomb that starts while it is 0 hands the player the hand again.
   [[nodiscard]] int currentBombAmount() const { return m_currentBombAmount; }
   [[nodiscard]] LevelSettingsConfig::SettingType CurrentSettingType() const { return m_CurrentSettingType; }
   /// The drawn order of the bomb's modules; the first modulesToSolve() entries are listed.
@@ -393,6 +397,8 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   BombTurning m_turning;
   /// CurrentLevelProgression when no preferences are available (tools and tests).
   int m_progressionWithoutPrefs = 0;
+  /// Makes the game scene active once it has loaded.
+  engine::EventToken m_sceneLoadedToken = 0;
 
   // ---- members ----
   BombRound m_round;

@@ -50,7 +50,7 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
   SetCurrentLevel(levelId);
   SetCurrentLevelProgression(0);
   SetBombPackage(levelId);
-  SetCurrentBombAmount(0);
+  SetCurrentBombAmount(static_cast<int>(bombs().size()));
   if (IsPastConfiguredLevels(currentLevel())) MarkGameComplete();
   SetupNextBomb(0, toWorkshop, true);
   // Only a scene with a tutorial can release the module again; without one the first

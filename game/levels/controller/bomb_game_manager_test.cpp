@@ -31,6 +31,62 @@ TEST_F(BombGameManagerTest, TheTimerHighlightCountsLevelsFromOne) {
   }
 }
 
+TEST_F(BombGameManagerTest, TheTimerHighlightOnTheSecondBombAndOnAReplayCountsLevelsFromOne) {
+  // Level index 1 is level 2, the first highlighted one; level 1 (index 0) would not be.
+  w.config->m_SelectTimerLevelsRange = {2, 6};
+  w.levels->levels = {{1, {1}}, {2, {1, 2}}};
+  w.prefs->SetInt("PlayerOverallProgress", 1);
+  w.WriteBomb(1, 1);
+  w.WriteBomb(2, 2, R"("modulesToSolve": 2)");
+  w.WriteScene(/*withRevive=*/false);
+  w.Load();
+  w.harness.Tick(2);
+  ASSERT_EQ(c().currentLevel(), 1);
+  StartPlay();
+  ASSERT_TRUE(w.TapModule(w.listed(0)));
+  w.hud().timerHighlighted = false;
+  w.harness.TickSeconds(3.0);
+  ASSERT_EQ(c().CurrentLevelProgression(), 1);
+  EXPECT_TRUE(w.hud().timerHighlighted) << "the second bomb";
+
+  // The second bomb runs out of time; without a revive window the level is replayed.
+  StartPlay();
+  w.hud().timerHighlighted = false;
+  w.harness.TickSeconds(35.0);
+  ASSERT_EQ(c().CurrentLevelProgression(), 0);
+  ASSERT_EQ(c().currentGameState(), GameState::Ready);
+  EXPECT_TRUE(w.hud().timerHighlighted) << "the replay";
+}
+
+TEST_F(BombGameManagerTest, TheBombAmountIsTheLevelsBombsSoTheToolStaysAtEachStart) {
+  Start(3, R"("modulesToSolve": 2)", 2.0F, /*withRevive=*/false);
+  EXPECT_EQ(c().currentBombAmount(), 2);
+  c().SetTool(Tool::Cutter);
+  StartPlay();
+  w.harness.TickSeconds(2.5);
+  ASSERT_EQ(c().currentGameState(), GameState::Transition);
+  w.harness.TickSeconds(2.5);
+  ASSERT_EQ(c().currentGameState(), GameState::Ready) << "the lost level restarts";
+  EXPECT_EQ(c().currentBombAmount(), 2);
+  EXPECT_EQ(c().tool(), Tool::Cutter) << "the player keeps the tool in hand";
+}
+
+TEST_F(BombGameManagerTest, TheGameSceneBecomesActiveAndOwnsTheBombs) {
+  // The game scene loads beside the loading scene, which was active until then.
+  w.levels->levels = {{1, {1}}};
+  w.WriteBomb(1, 2);
+  w.WriteScene();
+  engine::World& world = w.harness.world();
+  engine::Scene* loading = world.CreateScene("Loading");
+  ASSERT_TRUE(world.SetActiveScene(loading));
+  w.harness.LoadScene("Level", engine::LoadSceneMode::Additive);
+  w.harness.Tick(2);
+  ASSERT_NE(world.activeScene(), nullptr);
+  EXPECT_EQ(world.activeScene()->name(), "Level");
+  ASSERT_NE(c().currentBombObject(), nullptr);
+  EXPECT_EQ(c().currentBombObject()->scene(), world.activeScene()) << "the bomb belongs to the game scene";
+}
+
 TEST_F(BombGameManagerTest, WithoutAReviveWindowATimeOutEndsTheLevelAndItIsPlayedAgain) {
   Start(3, R"("modulesToSolve": 2)", 2.0F, /*withRevive=*/false);
   StartPlay();

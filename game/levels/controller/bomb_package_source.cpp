@@ -5,6 +5,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/levels/bomb/bomb_info.h"
 #include "game/levels/config/config.h"
 #include "game/levels/config/levels_config.h"
 
@@ -52,34 +53,77 @@ std::vector<int> BombPackageSource::ChooseBombNumbers(int levelId) const {
   std::vector<Levels::LevelItem> source = (m_Config == nullptr || m_Config->useAllSubLevelsForRandomizing)
                                               ? m_allBombsInfo
                                               : maxRankConfigLevelsBombPackage();
-  std::vector<int> candidates;
   std::vector<int> gifts;
-  for (const Levels::LevelItem& item : source) (item.IsGift() ? gifts : candidates).push_back(item.m_id);
-  const int wanted = std::min(m_Config ? m_Config->m_BombsCount : 3, static_cast<int>(candidates.size()));
-  engine::Random seeded(static_cast<uint64_t>(levelId + kPackageSeedOffset));
-  std::vector<int> numbers;
-  while (static_cast<int>(numbers.size()) < wanted && !candidates.empty()) {
-    const int pick = seeded.Range(0, static_cast<int>(candidates.size()));
-    numbers.push_back(candidates[static_cast<size_t>(pick)]);
-    candidates.erase(candidates.begin() + pick);
+  for (const Levels::LevelItem& item : source) {
+    if (item.IsGift()) gifts.push_back(item.m_id);
   }
+  engine::Random seeded = SeededGenerator(levelId);
+  std::vector<int> numbers = DrawOrdinary(source, seeded, bombsPerDrawnLevel());
   if (!gifts.empty() && !numbers.empty() && m_canShowGiftWindow && m_canShowGiftWindow(levelId)) {
     numbers.back() = gifts[static_cast<size_t>(seeded.Range(0, static_cast<int>(gifts.size())))];
   }
   return numbers;
 }
 
+engine::Random BombPackageSource::SeededGenerator(int levelId) {
+  return engine::Random(static_cast<uint64_t>(levelId + kPackageSeedOffset));
+}
+
+int BombPackageSource::bombsPerDrawnLevel() const {
+  return m_Config ? m_Config->m_BombsCount : 3;
+}
+
+std::vector<int> BombPackageSource::DrawOrdinary(const std::vector<Levels::LevelItem>& source, engine::Random& seeded,
+                                                 int count) {
+  std::vector<int> candidates;
+  for (const Levels::LevelItem& item : source) {
+    if (!item.IsGift()) candidates.push_back(item.m_id);
+  }
+  std::vector<int> order;
+  while (static_cast<int>(order.size()) < count && !candidates.empty()) {
+    const int pick = seeded.Range(0, static_cast<int>(candidates.size()));
+    order.push_back(candidates[static_cast<size_t>(pick)]);
+    candidates.erase(candidates.begin() + pick);
+  }
+  return order;
+}
+
 std::vector<engine::Object*> BombPackageSource::LoadPackage(int levelId) {
-  m_packageNumbers = ChooseBombNumbers(levelId);
+  m_packageNumbers.clear();
   std::vector<engine::Object*> bombs;
-  for (int number : m_packageNumbers) {
-    const bool gift = number >= Levels::kFirstGiftId;
-    if (engine::Object* bomb =
-            LoadBombTemplate(gift ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number))) {
+  for (int number : ChooseBombNumbers(levelId)) {
+    if (engine::Object* bomb = LoadPlayableBomb(number)) {
       bombs.push_back(bomb);
+      m_packageNumbers.push_back(number);
+    }
+  }
+  if (!bombs.empty()) return bombs;
+
+  // Not one bomb of the package can be played (the level names bombs that do not exist):
+  // the level is played with bombs drawn for it from the catalogue, the same ones every time.
+  engine::log::Error("BombGameManager: level {} has no playable bomb; it is played with bombs drawn for it", levelId);
+  // The whole catalogue in the order the level's generator draws it: the first bombs are
+  // the level's, later ones stand in for those that cannot be played either.
+  engine::Random seeded = SeededGenerator(levelId);
+  const int wanted = std::max(1, bombsPerDrawnLevel());
+  for (int number : DrawOrdinary(m_allBombsInfo, seeded, static_cast<int>(m_allBombsInfo.size()))) {
+    if (static_cast<int>(bombs.size()) >= wanted) break;
+    if (engine::Object* bomb = LoadPlayableBomb(number)) {
+      bombs.push_back(bomb);
+      m_packageNumbers.push_back(number);
     }
   }
   return bombs;
+}
+
+engine::Object* BombPackageSource::LoadPlayableBomb(int number) const {
+  engine::Object* bomb = LoadBombTemplate(Levels::PackageBombPath(number));
+  if (bomb && !bomb->GetComponent<BombInfo>()) {
+    engine::log::Error("BombGameManager: bomb template '{}' has no BombInfo; it is left out",
+                       Levels::PackageBombPath(number));
+    return nullptr;
+  }
+  return bomb;
 }
 
 std::vector<int> BombPackageSource::GetBombGifts() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "game/levels/config/levels.h"
 
 namespace engine {
@@ -48,7 +49,9 @@ class BombPackageSource {
   /// rules of the class comment, without loading anything.
   [[nodiscard]] std::vector<int> ChooseBombNumbers(int levelId) const;
   /// Chooses level `levelId`'s package and loads its templates; a template that cannot be
-  /// loaded is logged and left out.
+  /// loaded or has no BombInfo is logged and left out. A package left without any bomb is
+  /// replaced by bombs drawn from the catalogue as for a level past the list (same seed,
+  /// same bombs), so that a level is never empty while the catalogue has a playable bomb.
   [[nodiscard]] std::vector<engine::Object*> LoadPackage(int levelId);
   /// The gift numbers among the bombs of the last package loaded, in bomb order.
   [[nodiscard]] std::vector<int> GetBombGifts() const;
@@ -60,6 +63,14 @@ class BombPackageSource {
  private:
   /// The bomb template at `path`, or nullptr (logged).
   [[nodiscard]] engine::Object* LoadBombTemplate(const std::string& path) const;
+  /// Bomb `number`'s template when it loads and is a bomb (has a BombInfo), else nullptr.
+  [[nodiscard]] engine::Object* LoadPlayableBomb(int number) const;
+  /// The generator of level `levelId`'s drawn package.
+  [[nodiscard]] static engine::Random SeededGenerator(int levelId);
+  /// Up to `count` distinct ordinary bombs of `source`, in the order `seeded` draws them.
+  [[nodiscard]] static std::vector<int> DrawOrdinary(const std::vector<Levels::LevelItem>& source,
+                                                     engine::Random& seeded, int count);
+  [[nodiscard]] int bombsPerDrawnLevel() const;
 
   engine::Random& m_random;
   const LevelsConfig* m_LevelsConfig = nullptr;

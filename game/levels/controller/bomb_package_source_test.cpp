@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/levels/controller/level_test_fixtures.h"
@@ -43,6 +44,26 @@ TEST_F(BombPackageSourceTest, ALevelWithoutItsNumberInTheListTakesAConfiguredLev
   w.levels->levels = {{5, {3, 4}}, {6, {6}}};
   const std::vector<int> numbers = c().ChooseBombNumbers(0);
   EXPECT_TRUE(numbers == (std::vector<int>{3, 4}) || numbers == (std::vector<int>{6}));
+}
+
+TEST_F(BombPackageSourceTest, ALevelOfBombsThatDoNotExistIsPlayedWithBombsDrawnForIt) {
+  // Level 1 names a bomb without a template, and so does an entry of the catalogue.
+  w.levels->levels = {{1, {99}}, {2, {1, 2}}};
+  w.catalogue->GeneralLevels.push_back({98});
+  std::vector<std::string> drawn;
+  for (int run = 0; run < 2; ++run) {
+    c().SetLobbyState(false, false);
+    ASSERT_EQ(c().currentLevel(), 0);
+    ASSERT_EQ(c().bombs().size(), 3U) << "as many bombs as a drawn level has";
+    std::string names;
+    for (const engine::Object* bomb : c().bombs()) names += bomb->name + " ";
+    drawn.push_back(names);
+    ASSERT_NE(c().currentBombObject(), nullptr);
+    EXPECT_EQ(c().currentGameState(), GameState::Ready);
+    EXPECT_GT(c().modulesToSolve(), 0) << "the level has something to play";
+  }
+  EXPECT_EQ(drawn[0], drawn[1]) << "the level's seed draws the same bombs every time";
+  EXPECT_EQ(drawn[0].find("bomb_98"), std::string::npos) << "a catalogue bomb without a template is passed over";
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ void BombRound::StartHintsOrTutorial() {
     if (removableParts == 1 && stored <= 1) {
       c.m_feedback.HideHints();
       engine::log::Info("BombGameManager: the removable-part tutorial step would start here");
-    } else if (prefs) {
+    } else if (prefs && stored < 2) {
+      // The stage only moves forward: a player already past this step keeps the stage.
       prefs->SetInt(BombGameManager::kTutorialKey, 2);
     }
   } else if (c.m_Config) {
@@ -375,7 +376,11 @@ void BombRound::Revive(float extraTime) {
   c.ChangeState(GameState::Ready);
   c.m_skipFrame = false;
   SetTimeLeft(newTime);
-  if (screen) screen->SetClockTime(m_TimeLeft);
+  if (screen) {
+    // The granted time counts even on a bomb that had no countdown: the player must see it.
+    screen->SetClockVisible(m_TimeLeft >= 0.0F);
+    screen->SetClockTime(m_TimeLeft);
+  }
   c.SendEvent("revive_use", {{"type", "timeout"}});
   c.m_secondChanceUsed = true;
   c.ShowBanner();

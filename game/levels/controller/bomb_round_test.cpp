@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/testing/log_capture.h"
 #include "game/levels/controller/level_test_fixtures.h"
@@ -13,6 +15,7 @@ namespace game {
 namespace {
 
 using testing::LevelTestWorld;
+using testing::TapToSolveModule;
 
 class BombRoundTest : public testing::BombGameManagerTest {};
 
@@ -139,6 +142,72 @@ TEST_F(BombRoundTest, ABombWithoutModulesIsReportedAndCountsAsSolved) {
   w.harness.TickSeconds(3.0);
   EXPECT_EQ(c().CurrentLevelProgression(), 1) << "the level moved on to its next bomb";
   EXPECT_EQ(c().bombModules().size(), 2U);
+}
+
+TEST_F(BombRoundTest, AReviveSoonAfterTheTimeOutKeepsTheBombShown) {
+  Start(3, R"("modulesToSolve": 2)", 2.0F);
+  StartPlay();
+  w.harness.TickSeconds(2.1);
+  ASSERT_EQ(c().currentGameState(), GameState::ExtraEventTimeOut);
+  // The revive comes before the bomb is hidden, one second after the time-out.
+  w.harness.TickSeconds(0.3);
+  c().UseSecondChance(10.0F);
+  w.harness.TickSeconds(1.5);
+  ASSERT_NE(c().currentBombObject(), nullptr);
+  EXPECT_TRUE(c().currentBombObject()->activeSelf());
+}
+
+TEST_F(BombRoundTest, AReviveOnABombWithoutCountdownShowsTheClockItCounts) {
+  Start(3, R"("modulesToSolve": 2, "useExtraTime": false)");
+  StartPlay();
+  ASSERT_TRUE(w.TapModule(w.decoys()[0]));
+  ASSERT_EQ(c().currentGameState(), GameState::ExtraEventTimeOut);
+  c().UseSecondChance(15.0F);
+  EXPECT_TRUE(w.hud().clockVisible);
+  EXPECT_EQ(w.hud().clock, "00:15");
+  w.harness.Tick();
+  w.TapEmpty();
+  w.harness.TickSeconds(2.0);
+  EXPECT_LT(c().timeLeft(), 14.0F) << "the granted time counts";
+  EXPECT_TRUE(w.hud().clockVisible);
+}
+
+TEST_F(BombRoundTest, ARefusedReviveTellsTheModulesOfTheGameOverOnTheirBomb) {
+  Start(3, R"("modulesToSolve": 2)", 2.0F);
+  StartPlay();
+  w.harness.TickSeconds(2.5);
+  ASSERT_EQ(c().currentGameState(), GameState::ExtraEventTimeOut);
+  std::vector<TapToSolveModule*> modules;
+  for (ModuleClass* module : c().bombModules()) modules.push_back(dynamic_cast<TapToSolveModule*>(module));
+  c().RefuseSecondChance();
+  // The bomb goes at the end of this frame; until then its modules are still there.
+  for (const TapToSolveModule* module : modules) {
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->gameOvers, 1);
+  }
+  EXPECT_EQ(c().currentBombObject(), nullptr) << "the bomb went after the game over";
+}
+
+TEST_F(BombRoundTest, TheTutorialStageNeverGoesBackAtTheHandOver) {
+  // The hand-over on the third level's second bomb stores stage 2 for a player before it.
+  for (const auto& [stored, expected] : {std::pair{1, 2}, std::pair{3, 3}}) {
+    LevelTestWorld world("defuse-tutorial-stage");
+    world.levels->levels = {{1, {1}}, {2, {1}}, {3, {1, 2}}};
+    world.prefs->SetInt("PlayerOverallProgress", 2);
+    world.prefs->SetInt(BombGameManager::kTutorialKey, stored);
+    world.WriteBomb(1, 1);
+    world.WriteBomb(2, 2);
+    world.WriteScene();
+    world.Load();
+    world.harness.Tick(2);
+    ASSERT_EQ(world.controller().currentLevel(), 2);
+    world.CloseInstructions();
+    world.TapEmpty();
+    ASSERT_TRUE(world.TapModule(world.listed(0)));
+    world.harness.TickSeconds(3.0);
+    ASSERT_EQ(world.controller().CurrentLevelProgression(), 1) << "the second bomb is on the table";
+    EXPECT_EQ(world.prefs->GetInt(BombGameManager::kTutorialKey), expected) << "stored stage " << stored;
+  }
 }
 
 TEST_F(BombRoundTest, AHeldModuleStopsTheClock) {

@@ -278,12 +278,18 @@ void LobbyFlow::UnbindResultButtons() {
 void LobbyFlow::OnMultiplierClicked() {
   UnbindResultButtons();
   m_controller.m_reward.ResetTryIndex();
-  const auto rebind = [this] {
-    if (!m_controller.m_reward.settled()) BindVictoryButtons();
+  // The video may end after the game scene, and this flow with it, is gone.
+  const std::weak_ptr<char> life = m_controller.Life().Watch();
+  const auto rebind = [this, life] {
+    if (!life.expired() && !m_controller.m_reward.settled()) BindVictoryButtons();
   };
   OmbrixAdsManagerProxy::TryShowRewardedVideo(
       rebind, {},
-      [this] {
+      [this, life] {
+        if (life.expired()) {
+          engine::log::Info("BombGameManager: the multiplier video ended after the level was closed; ignored");
+          return;
+        }
         const RewardSettlement& reward = m_controller.m_reward;
         if (reward.settled()) {
           engine::log::Info("BombGameManager: the multiplier video ended after the reward was settled; ignored");

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/testing/log_capture.h"
 #include "game/app/modules/module_instance.h"
 #include "game/app/modules/modules_controller.h"
 #include "game/app/profile/progress_counters.h"
@@ -112,6 +115,43 @@ TEST_F(LobbyTest, AWorkshopNotYetRegisteredIsSkippedAndARegisteredOneIsHidden) {
   c().SetLobbyState(false, false);
   EXPECT_FALSE(part->activeSelf());
   EXPECT_TRUE(levelRunning());
+}
+
+TEST_F(LobbyTest, AWorkshopNotYetRegisteredIsNeverAskedToHide) {
+  // The registry reports an error for every module it is asked about and does not hold.
+  auto modules = std::make_shared<ModulesController>();
+  w.container.BindSingle<ModulesController>(modules);
+  engine::testing::LogCapture log;
+  Start(0);
+  c().SetLobbyState(false, false);
+  ASSERT_TRUE(levelRunning());
+  EXPECT_EQ(log.Count("Workshop not found"), 0);
+}
+
+TEST_F(LobbyTest, AMultiplierVideoEndingAfterTheLevelIsGoneIsIgnored) {
+  OmbrixAdsManagerProxy::Reset();
+  testing::ScriptedAdsSdk sdk;
+  testing::RecordingAdsAnalytics adsAnalytics;
+  OmbrixAdsConfig adsConfig;
+  engine::Object* ads = w.harness.world().CreateObject("Ads");
+  w.harness.world().DontDestroyOnLoad(ads);
+  ads->AddComponent<AdManager>()->Initialize(sdk, &adsAnalytics, &adsConfig);
+  ads->AddComponent<OmbrixAdsManager>();
+  Start(0);
+  c().LevelUp();
+  w.result().multiplier.Invoke();
+  ASSERT_EQ(sdk.rewardedShows, std::vector<std::string>{"reward_multiplier"});
+  // The game scene goes while the video plays.
+  w.harness.world().Destroy(&c().object());
+  w.harness.Tick();
+  engine::testing::LogCapture log(engine::log::Level::Info);
+  sdk.onRewardedVideoAdOpened.Invoke();
+  sdk.onRewardedVideoAdRewarded.Invoke(AdPlacement{});
+  sdk.onRewardedVideoAdClosed.Invoke();
+  w.harness.Tick(2);
+  EXPECT_EQ(log.Count("after the level was closed; ignored"), 1);
+  EXPECT_EQ(w.coins(), 0.0);
+  OmbrixAdsManagerProxy::Reset();
 }
 
 TEST_F(LobbyTest, TheInterstitialGateWaitsForTheRateUsPromptUnlessAllowedBeforeIt) {
