@@ -15,6 +15,7 @@
 #include "game/app/remote/i_remote_config_analytics.h"
 #include "game/app/remote/remote_installer.h"
 #include "game/app/startup/startup_installer.h"
+#include "game/app/ui/localization_table.h"
 #include "game/app/ui/ui_installer.h"
 #include "game/levels/config/level_config_installer.h"
 #include "game/levels/config/level_remote_configs.h"
@@ -60,6 +61,7 @@ void InstallGame(engine::Application& app) {
   }
   UiInstaller ui;
   c.Install(ui);
+  if (!c.HasBinding<LocalizationTable>()) c.BindSingle<LocalizationTable>(std::make_shared<LocalizationTable>());
 
   // Configuration, then remote configuration over it: every remotely tunable object is
   // listed with the remote values' manager before the loading scene's waiter maps them.

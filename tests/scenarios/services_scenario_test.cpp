@@ -2,8 +2,9 @@
 // attribution. With no remote source the start does not wait and logs no error, analytics
 // becomes ready and the first-session milestone reaches its back-ends; a local remote file
 // tunes the ads pacing, with unusable values refused, the same way however the frames are
-// ticked; events carry the player's balance.
+// ticked; events carry the player's balance, and the level's texts the device's language.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +12,9 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
+#include "engine/device/fake_device.h"
 #include "engine/testing/log_capture.h"
+#include "game/app/ui/localization_table.h"
 #include "game/app/remote/firebase_manager.h"
 #include "game/services/ads/apps_flyer_man.h"
 #include "game/services/ads/ombrix_ads_config.h"
@@ -24,6 +27,24 @@ namespace fs = std::filesystem;
 
 class ServicesScenario : public scenarios::BombPlayer {
  protected:
+  /// Starts the game over `content`; `before` binds what the test provides first.
+  std::unique_ptr<engine::Application> LaunchWith(const std::string& content,
+                                                  const std::function<void(engine::Application&)>& before = {}) {
+    engine::ApplicationOptions o;
+    o.headless = true;
+    o.automation = true;
+    o.contentDirectory = content;
+    o.dataDirectory = data.string();
+    o.scene = game::kLoadingScene;
+    o.seed = 7;
+    o.seedGiven = true;
+    auto launched = std::make_unique<engine::Application>(o);
+    if (before) launched->onStart.Add(before);
+    launched->onStart.Add([](engine::Application& a) { game::InstallGame(a); });
+    EXPECT_TRUE(launched->Init());
+    return launched;
+  }
+
   /// The events one back-end received, from its export in the data directory.
   std::vector<Json> Exported(const std::string& backend) const {
     std::vector<Json> events;
@@ -80,6 +101,20 @@ TEST_F(ServicesScenario, EventsCarryTheBalanceOfTheMomentTheyAreSent) {
   EXPECT_GT(withBalance, 0) << "an event after the level was won reports the new balance";
 }
 
+TEST_F(ServicesScenario, TheLevelTextsTakeTheDevicesLanguage) {
+  for (const auto& [device, shown] : {std::pair{"de", "de"}, std::pair{"german", "en"}}) {
+    app = LaunchWith(DEFUSE_CONTENT_DIR, [device = std::string(device)](engine::Application& a) {
+      auto fake = std::make_shared<engine::FakeDevice>();
+      fake->language = device;
+      a.container().BindSingle<engine::Device>(fake);
+    });
+    Send({{"cmd", "tick"}, {"seconds", 4.0}});
+    ASSERT_TRUE(State().contains("level"));
+    EXPECT_EQ(app->container().Resolve<game::LocalizationTable>().Language(), shown) << device;
+    app.reset();
+  }
+}
+
 /// A copy of the shipped content whose remote configuration reads `file`.
 class RemoteFileScenario : public ServicesScenario, public ::testing::WithParamInterface<int> {
  protected:
@@ -102,20 +137,7 @@ class RemoteFileScenario : public ServicesScenario, public ::testing::WithParamI
                                  "ads_inter_first": "-5", "ads_inter_start_show_after": "0"})";
   }
 
-  std::unique_ptr<engine::Application> LaunchOnCopy() {
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.automation = true;
-    o.contentDirectory = content.string();
-    o.dataDirectory = data.string();
-    o.scene = game::kLoadingScene;
-    o.seed = 7;
-    o.seedGiven = true;
-    auto launched = std::make_unique<engine::Application>(o);
-    launched->onStart.Add([](engine::Application& a) { game::InstallGame(a); });
-    EXPECT_TRUE(launched->Init());
-    return launched;
-  }
+  std::unique_ptr<engine::Application> LaunchOnCopy() { return LaunchWith(content.string()); }
 };
 
 TEST_P(RemoteFileScenario, TheFileTunesTheAdsPacingWhateverTheTicks) {
