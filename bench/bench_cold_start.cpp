@@ -66,7 +66,10 @@ void BM_ColdStartToFirstPlayableBomb(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_ColdStartToFirstPlayableBomb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Pick(5, 1));
+BENCHMARK(BM_ColdStartToFirstPlayableBomb)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Pick(5, 1));
 
 }  // namespace
 

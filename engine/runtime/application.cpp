@@ -58,8 +58,8 @@ Application::~Application() {
 }
 
 bool Application::Init() {
-  const ContentLocation::Result content = ContentLocation::Find(
-      m_options.contentDirectory, m_options.contentSearch, ContentLocation::ExecutableDirectory());
+  const ContentLocation::Result content = ContentLocation::Find(m_options.contentDirectory, m_options.contentSearch,
+                                                                ContentLocation::ExecutableDirectory());
   if (!content) {
     log::Error("{0}", ContentLocation::Describe(content));
     return false;

@@ -43,8 +43,8 @@ TEST(ContentLocation, TakesTheFirstFolderThatExistsAndListsEveryFolderTried) {
     EXPECT_EQ(r.tried.size(), c.tried) << c.name;
   }
   const ContentLocation::Result none = ContentLocation::Find("", {"../missing", "../gone"}, bin);
-  EXPECT_EQ(ContentLocation::Describe(none), "Content folder not found; tried: " + (root / "missing").string() +
-                                                 ", " + (root / "gone").string());
+  EXPECT_EQ(ContentLocation::Describe(none),
+            "Content folder not found; tried: " + (root / "missing").string() + ", " + (root / "gone").string());
 }
 
 TEST(Application, AMissingContentFolderStopsTheStartWithTheFolderTried) {

@@ -4,18 +4,18 @@
 // tunes the ads pacing, with unusable values refused, the same way however the frames are
 // ticked; events carry the player's balance, and the level's texts the device's language.
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/di/container.h"
 #include "engine/device/fake_device.h"
+#include "engine/di/container.h"
 #include "engine/testing/log_capture.h"
-#include "game/app/ui/localization_table.h"
 #include "game/app/remote/firebase_manager.h"
+#include "game/app/ui/localization_table.h"
 #include "game/services/ads/apps_flyer_man.h"
 #include "game/services/ads/ombrix_ads_config.h"
 #include "tests/scenarios/bomb_player.h"
@@ -125,10 +125,12 @@ class RemoteFileScenario : public ServicesScenario, public ::testing::WithParamI
     const fs::path shipped = DEFUSE_CONTENT_DIR;
     fs::create_directories(content / "config");
     for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() != "config") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+      if (entry.path().filename() != "config")
+        fs::create_directory_symlink(entry.path(), content / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(shipped / "config")) {
-      if (entry.path().filename() != "remote_config.json") fs::create_symlink(entry.path(), content / "config" / entry.path().filename());
+      if (entry.path().filename() != "remote_config.json")
+        fs::create_symlink(entry.path(), content / "config" / entry.path().filename());
     }
     std::ofstream(content / "config" / "remote_config.json")
         << Json{{"$asset", "RemoteConfigSettings"}, {"url", ""}, {"file", remote.string()}}.dump();

@@ -11,8 +11,8 @@
 #include "engine/testing/log_capture.h"
 #include "game/app/remote/firebase_waiter.h"
 #include "game/app/remote/local_remote_config_service.h"
-#include "game/app/remote/test_loopback_server.h"
 #include "game/app/remote/remote_test_world.h"
+#include "game/app/remote/test_loopback_server.h"
 
 namespace game {
 namespace {

@@ -18,8 +18,7 @@ void AppsFlyerMan::Inject(engine::Container& container) {
 std::string AppsFlyerMan::CheckDevKey(const std::string& key) {
   if (key.empty()) return "no developer key is set";
   if (key.size() != kDevKeyLength) {
-    return "the developer key has " + std::to_string(key.size()) + " characters, not " +
-           std::to_string(kDevKeyLength);
+    return "the developer key has " + std::to_string(key.size()) + " characters, not " + std::to_string(kDevKeyLength);
   }
   const bool alphanumeric =
       std::all_of(key.begin(), key.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
