@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", options.headless, "Run without a window or GL (same game logic)");
   cli.add_flag("--automation", options.automation, "Read JSON-line commands on stdin, answer on stdout");
   cli.add_option("--data", options.dataDirectory, "Directory of the stored preferences (default: the platform's)");
-  cli.add_option("--content", options.contentDirectory, "Content directory")->capture_default_str();
+  cli.add_option("--content", options.contentDirectory,
+                 "Content directory (default: the installed content, else the source tree's)");
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the game's random generator");
   cli.add_option("--fps", options.fps, "Frames per second of the real-time loop")
       ->capture_default_str()
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--report-first-frame", options.reportFirstFrame, "Print the time to the first presented frame");
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
+  options.contentSearch = {DEFUSE_INSTALLED_CONTENT, DEFUSE_BUILD_CONTENT};
 
   if (options.scene.empty()) options.scene = game::kLoadingScene;
 

@@ -1,7 +1,9 @@
 #include "engine/runtime/application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/runtime/automation_driver.h"
+#include "engine/runtime/content_location.h"
 #include "engine/runtime/screen_point.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/tween/tweener.h"
@@ -44,6 +47,14 @@ bool IsPngFile(const std::string& path) {
                     [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
 }
 
+// Set by SIGINT and SIGTERM; the loops look at it between frames.
+std::atomic<bool> g_stopSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is written from a signal handler");
+
+extern "C" void OnStopSignal(int /*signal*/) {
+  g_stopSignalled.store(true);
+}
+
 }  // namespace
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
@@ -59,6 +70,13 @@ Application::~Application() {
 }
 
 bool Application::Init() {
+  const ContentLocation::Result content = ContentLocation::Find(m_options.contentDirectory, m_options.contentSearch,
+                                                                ContentLocation::ExecutableDirectory());
+  if (!content) {
+    log::Error("{0}", ContentLocation::Describe(content));
+    return false;
+  }
+  m_options.contentDirectory = content.directory;
   // Headless runs (tests, CI, servers) have no listener: mix to the silent driver at once
   // instead of probing sound hardware first.
   if (m_options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -143,18 +161,34 @@ void Application::StepFrame(float deltaTime) {
 }
 
 int Application::Run() {
+  // Installed here, after the window's own set-up, so that both modes stop the same way.
+  g_stopSignalled = false;
+  auto* previousInt = std::signal(SIGINT, OnStopSignal);
+  auto* previousTerm = std::signal(SIGTERM, OnStopSignal);
   if (m_options.automation) {
     RunAutomation();
   } else {
     RunRealtime();
   }
+  if (g_stopSignalled) {
+    // Stopped from outside: the game gets the pause an operating system gives an app it is
+    // about to end, so it stores what it keeps at a pause; the stores then close as usual.
+    log::Info("Stopping on a signal");
+    if (!m_world->applicationPaused()) m_world->SetApplicationPaused(true);
+  }
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
   return 0;
+}
+
+bool Application::StopRequested() const {
+  return m_quit || g_stopSignalled;
 }
 
 void Application::RunRealtime() {
   const auto frameTime = std::chrono::duration<double>(1.0 / std::max(1, m_options.fps));
   auto last = Clock::now();
-  while (!m_quit) {
+  while (!StopRequested()) {
     const auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
     last = start;
@@ -187,7 +221,7 @@ void Application::RunAutomation() {
   });
   reader.detach();  // getline cannot be interrupted; the shared inbox outlives this loop
 
-  while (!m_quit && !m_automation->quitRequested()) {
+  while (!StopRequested() && !m_automation->quitRequested()) {
     std::optional<std::string> line;
     bool done = false;
     {

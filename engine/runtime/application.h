@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 
@@ -24,7 +25,10 @@ struct ApplicationOptions {
   bool automation = false;
   /// Stored preferences directory; empty: the platform's preferences path.
   std::string dataDirectory;
-  std::string contentDirectory = "content";
+  /// The content folder; empty: the first of contentSearch that exists.
+  std::string contentDirectory;
+  /// Where the program's content may lie, relative to the executable's folder (or absolute).
+  std::vector<std::string> contentSearch;
   uint64_t seed = 0;
   bool seedGiven = false;
   /// Frames per second of the real-time loop (window and headless without automation).
@@ -49,10 +53,13 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  /// Creates the world, its systems, the window (unless headless), the preferences and the
-  /// content library. Returns false after logging a clear reason.
+  /// Finds the content folder, then creates the world, its systems, the window (unless
+  /// headless), the preferences and the content library. Returns false after logging a
+  /// clear reason (for a missing content folder: every folder tried).
   bool Init();
-  /// Runs until quit; returns the process exit code.
+  /// Runs until quit, the window closes, or SIGINT or SIGTERM arrives (then the world is
+  /// paused before Run returns, as an app is before the system ends it); returns the process
+  /// exit code.
   int Run();
   /// One frame: events (window), the world's frame with a fixed or real delta, presentation.
   void StepFrame(float deltaTime);
@@ -64,6 +71,7 @@ class Application {
   [[nodiscard]] PlayerPrefs* prefs() { return m_prefs.get(); }
   [[nodiscard]] Renderer* renderer() { return m_renderer; }
   [[nodiscard]] AutomationDriver& automation() { return *m_automation; }
+  /// After Init, contentDirectory is the folder in use.
   [[nodiscard]] const ApplicationOptions& options() const { return m_options; }
   [[nodiscard]] const std::string& prefsError() const { return m_prefsError; }
   /// Where the game keeps its files (preferences, queues, reports): --data or the platform's.
@@ -77,6 +85,7 @@ class Application {
  private:
   void RunAutomation();
   void RunRealtime();
+  [[nodiscard]] bool StopRequested() const;
 
   ApplicationOptions m_options;
   std::unique_ptr<World> m_world;

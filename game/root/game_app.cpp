@@ -7,17 +7,20 @@
 #include "engine/di/container.h"
 #include "engine/reactive/signal_bus.h"
 #include "engine/runtime/application.h"
-#include "game/root/automation_commands.h"
 #include "game/app/commands/commands_installer.h"
 #include "game/app/profile/profile_installer.h"
 #include "game/app/profile/user.h"
 #include "game/app/remote/firebase_configs_manager.h"
+#include "game/app/remote/i_remote_config_analytics.h"
 #include "game/app/remote/remote_installer.h"
 #include "game/app/startup/startup_installer.h"
+#include "game/app/ui/localization_table.h"
 #include "game/app/ui/ui_installer.h"
 #include "game/levels/config/level_config_installer.h"
 #include "game/levels/config/level_remote_configs.h"
+#include "game/root/automation_commands.h"
 #include "game/services/ads/ads_installer.h"
+#include "game/services/ads/ads_remote_configs.h"
 #include "game/services/ads/i_ads_analytics.h"
 #include "game/services/analytics/analytics_installer.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
@@ -49,12 +52,16 @@ void InstallGame(engine::Application& app) {
     AnalyticsInstaller analytics(app.world(), {app.dataDirectory(), {}});
     c.Install(analytics);
     AnalyticsInstaller::CreateServices(app.world());
-    if (auto* fanOut = c.TryResolve<OmbrixAdsAnalytics>()) c.BindComponent<IAdsAnalytics>(*fanOut);
+    if (auto* fanOut = c.TryResolve<OmbrixAdsAnalytics>()) {
+      c.BindComponent<IAdsAnalytics>(*fanOut);
+      c.BindComponent<IRemoteConfigAnalytics>(*fanOut);
+    }
   } else {
     engine::log::Error("The profile cannot be kept without stored preferences: {}", app.prefsError());
   }
   UiInstaller ui;
   c.Install(ui);
+  if (!c.HasBinding<LocalizationTable>()) c.BindSingle<LocalizationTable>(std::make_shared<LocalizationTable>());
 
   // Configuration, then remote configuration over it: every remotely tunable object is
   // listed with the remote values' manager before the loading scene's waiter maps them.
@@ -67,6 +74,7 @@ void InstallGame(engine::Application& app) {
   AdsInstaller ads(app.world(), &app.content());
   c.Install(ads);
   AdsInstaller::CreateAdsObject(app.world());
+  AdsRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
   RegisterAutomationCommands(app);
 }
 

@@ -23,8 +23,10 @@ TEST_F(FirstLevelsScenario, TheFirstFifteenLevelsArePlayedByReadingTheCards) {
   // Each stage of the level flow reached the analytics queue on disk.
   std::ifstream events(data / "analytics" / "appmetrica.jsonl");
   const std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  // The remote configuration service is ready at every start now, so the start-up stage
+  // reports its applied values rather than a failed initialisation.
   for (const char* name : {"\"level_start\"", "\"sublevel_start\"", "\"sublevel_complete\"", "\"level_completed\"",
-                           "\"firebase_init_failure\""}) {
+                           "\"remote_config_applied\""}) {
     EXPECT_NE(all.find(name), std::string::npos) << name;
   }
 }

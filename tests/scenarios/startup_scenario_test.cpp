@@ -27,10 +27,11 @@ TEST_F(StartupScenario, FirstLaunchReachesTheGameSceneWithTheCoinsPanel) {
   state = Send(*app, {{"cmd", "state"}});
   EXPECT_TRUE(state["loading"]["IsLoading"].get<bool>()) << "the splash is still showing";
 
-  // The remote configuration waiter has no source to wait for and waits out its 3 s.
+  // No remote source is configured, so nothing is waited for: the splash and the loading
+  // bar's own fill and hold take the start to about 3.6 s.
   Send(*app, {{"cmd", "tick"}, {"seconds", 2.0}});
   EXPECT_TRUE(Send(*app, {{"cmd", "state"}})["loading"]["IsLoading"].get<bool>());
-  Send(*app, {{"cmd", "tick"}, {"seconds", 4.0}});
+  Send(*app, {{"cmd", "tick"}, {"seconds", 1.0}});
   state = Send(*app, {{"cmd", "state"}});
   EXPECT_FALSE(state["loading"]["IsLoading"].get<bool>());
   EXPECT_FLOAT_EQ(state["loading"]["progress"].get<float>(), 1.0F);

@@ -135,6 +135,13 @@ void FirebaseManager::UpdateConfigs(bool isTimeOut) {
 void FirebaseManager::MapConfig(FirebaseConfig& config) {
   if (!IsReady()) return;
   for (const RemoteField& field : config.RemoteFields()) {
+    // Fetched values that do not name a key say the back-end no longer tunes it: the field
+    // keeps the game's own value, no earlier remote value is kept for it, and nothing is
+    // reported. (Without fetched values every key falls back and is reported as before.)
+    if (IsFetched() && m_service && !m_service->HasValue(field.key)) {
+      m_defaultConfigs.erase(field.key);
+      continue;
+    }
     const std::string received = GetConfig(field.key);
     const std::string why = field.apply(received);
     if (why.empty()) {
@@ -155,8 +162,12 @@ void FirebaseManager::MapConfig(FirebaseConfig& config) {
 }
 
 void FirebaseManager::SendEvent(const std::string& name) {
-  if (m_analytics) m_analytics->SendAppMetricaEvent(name);
-  engine::log::Info("[event_appmetrica] {0} ()", name);
+  if (m_analytics && m_analytics->SendAppMetricaEvent(name)) {
+    engine::log::Info("[event_appmetrica] {0} ()", name);
+    return;
+  }
+  engine::log::Warning("The event \"{0}\" was not sent: {1}", name,
+                       m_analytics ? "the analytics back-end did not take it" : "no analytics back-end is bound");
 }
 
 void FirebaseManager::SendReport(bool isTimeOut) {

@@ -80,7 +80,8 @@ class FirebaseManager : public engine::Component {
   /// list of the current pass.
   void MapConfig(FirebaseConfig& config);
 
-  /// Sends an event to the AppMetrica back-end and logs "[event_appmetrica] <name> ()".
+  /// Sends an event to the AppMetrica back-end and, once the back-end has taken it, logs
+  /// "[event_appmetrica] <name> ()"; an event no back-end took is logged as not sent.
   void SendEvent(const std::string& name);
 
   /// The report of the last UpdateConfigs.

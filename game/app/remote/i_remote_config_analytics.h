@@ -10,8 +10,9 @@ namespace game {
 class IRemoteConfigAnalytics {
  public:
   virtual ~IRemoteConfigAnalytics() = default;
-  /// A named event without parameters for the AppMetrica back-end.
-  virtual void SendAppMetricaEvent(const std::string& name) = 0;
+  /// A named event without parameters for the AppMetrica back-end; false when no back-end
+  /// took it (it was dropped, not sent).
+  virtual bool SendAppMetricaEvent(const std::string& name) = 0;
 };
 
 }  // namespace game

@@ -23,6 +23,9 @@ class IRemoteConfigService {
   virtual void Activate() = 0;
   /// The active value of `key` as text; empty when the key has none.
   [[nodiscard]] virtual std::string GetValue(const std::string& key) const = 0;
+  /// Whether the active values name `key` at all (a blank value still names it). A back-end
+  /// that cannot tell answers true for every key.
+  [[nodiscard]] virtual bool HasValue(const std::string& /*key*/) const { return true; }
 };
 
 }  // namespace game

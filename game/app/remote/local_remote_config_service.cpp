@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/curl_http_client.h"
-#include "engine/reactive/observable.h"
 
 namespace game {
 
@@ -27,9 +26,8 @@ LocalRemoteConfigService::LocalRemoteConfigService(engine::World& world, RemoteC
 LocalRemoteConfigService::~LocalRemoteConfigService() = default;
 
 void LocalRemoteConfigService::CheckDependencies(std::function<void(int status)> done) {
-  const int status = m_settings.url.empty() && m_settings.file.empty() ? kNoSource : kAvailable;
   // Answered later, as a back-end would, never from inside the call.
-  m_world.Post([done = std::move(done), status] { done(status); });
+  m_world.Post([done = std::move(done)] { done(kAvailable); });
 }
 
 bool LocalRemoteConfigService::ParseValues(const std::string& text, std::map<std::string, std::string>& out,
@@ -80,22 +78,24 @@ void LocalRemoteConfigService::Fetch(std::function<void(bool ok)> done) {
     return;
   }
   if (m_settings.file.empty()) {
-    m_world.Post([done = std::move(done)] { done(false); });
+    // Nothing configured: the empty document, fetched without fail.
+    {
+      std::lock_guard lock(fetched->mutex);
+      fetched->values.clear();
+    }
+    m_world.Post([done = std::move(done)] { done(true); });
     return;
   }
-  const std::string file = m_settings.file;
-  m_fileRead = engine::Observable::Start([file, store] {
-                 std::ifstream in(file, std::ios::binary);
-                 if (!in) {
-                   engine::log::Warning("Remote configuration file {0} cannot be read", file);
-                   return false;
-                 }
-                 std::ostringstream text;
-                 text << in.rdbuf();
-                 return store(file, text.str());
-               })
-                   .ObserveOnMainThread(m_world)
-                   .Subscribe([done = std::move(done)](const bool& ok) { done(ok); });
+  const std::string& file = m_settings.file;
+  bool ok = false;
+  if (std::ifstream in(file, std::ios::binary); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    ok = store(file, text.str());
+  } else {
+    engine::log::Warning("Remote configuration file {0} cannot be read", file);
+  }
+  m_world.Post([done = std::move(done), ok] { done(ok); });
 }
 
 void LocalRemoteConfigService::Activate() {
@@ -106,6 +106,10 @@ void LocalRemoteConfigService::Activate() {
 std::string LocalRemoteConfigService::GetValue(const std::string& key) const {
   const auto it = m_active.find(key);
   return it == m_active.end() ? std::string() : it->second;
+}
+
+bool LocalRemoteConfigService::HasValue(const std::string& key) const {
+  return m_active.count(key) > 0;
 }
 
 }  // namespace game

@@ -1,14 +1,18 @@
 #pragma once
 // The remote configuration back-end of this build: values fetched from an HTTP address
 // (through an HttpClient, whose work runs off the main thread) or read from a local JSON
-// file (on a background thread), chosen by RemoteConfigSettings.
+// file, chosen by RemoteConfigSettings. With neither configured it is a back-end that
+// serves an empty document: available at once, every fetch succeeding with no values.
+//
+// A local file is read when the fetch is asked for, on the main thread, and answered at
+// the next frame like every other answer: a file is small, and a run then takes the same
+// frames to its values every time (scripted runs replay exactly).
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "engine/reactive/subscription.h"
 #include "game/app/remote/i_remote_config_service.h"
 #include "game/app/remote/remote_config_settings.h"
 
@@ -21,9 +25,6 @@ namespace game {
 
 class LocalRemoteConfigService : public IRemoteConfigService {
  public:
-  /// The status reported when neither an address nor a file is configured.
-  static constexpr int kNoSource = 2;
-
   /// `http` (not owned) serves the address; when null and an address is configured, the
   /// service makes its own libcurl client. The service must be destroyed before `world`.
   LocalRemoteConfigService(engine::World& world, RemoteConfigSettings settings, engine::HttpClient* http = nullptr);
@@ -35,6 +36,7 @@ class LocalRemoteConfigService : public IRemoteConfigService {
   void Fetch(std::function<void(bool ok)> done) override;
   void Activate() override;
   [[nodiscard]] std::string GetValue(const std::string& key) const override;
+  [[nodiscard]] bool HasValue(const std::string& key) const override;
 
   /// Reads a document of remote values; false (and `out` untouched) unless it is a JSON
   /// object. Blank text is no document.
@@ -53,7 +55,6 @@ class LocalRemoteConfigService : public IRemoteConfigService {
   std::unique_ptr<engine::HttpClient> m_ownHttp;
   std::shared_ptr<Fetched> m_fetched = std::make_shared<Fetched>();
   std::map<std::string, std::string> m_active;  // main thread
-  engine::Subscription m_fileRead;
 };
 
 }  // namespace game

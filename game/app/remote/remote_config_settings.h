@@ -6,7 +6,7 @@ namespace game {
 
 /// Where remote values come from (data asset "config/remote_config"). With `url` set the
 /// values are fetched over HTTP; otherwise with `file` set they are read from that JSON
-/// file; with neither the back-end reports itself unavailable and every configuration
+/// file; with neither the back-end serves no values, at once, and every configuration
 /// object keeps its built-in values. Either document is one JSON object from remote key to
 /// value: string values are taken as they are, any other value as its JSON text.
 struct RemoteConfigSettings {

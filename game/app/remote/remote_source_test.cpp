@@ -1,6 +1,6 @@
 // The whole start-up path against real sources: a loopback HTTP server, a local file, and
-// no source at all. Fetches take real time, so these tests run frames (which deliver the
-// answers) with a short real-time pause between them until the waiter has produced.
+// no source at all. HTTP fetches take real time, so these tests run frames (which deliver
+// the answers) with a short real-time pause between them until the waiter has produced.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/testing/log_capture.h"
 #include "game/app/remote/firebase_waiter.h"
 #include "game/app/remote/local_remote_config_service.h"
-#include "game/app/remote/test_loopback_server.h"
 #include "game/app/remote/remote_test_world.h"
+#include "game/app/remote/test_loopback_server.h"
 
 namespace game {
 namespace {
@@ -146,15 +146,18 @@ TEST_F(RemoteSourceTest, ALocalFileIsASource) {
   EXPECT_EQ(w.analytics.events, std::vector<std::string>{"remote_config_applied"});
 }
 
-TEST_F(RemoteSourceTest, WithNoSourceTheServiceIsUnavailableAndTheWaiterTimesOut) {
+TEST_F(RemoteSourceTest, WithNoSourceTheServiceServesNoValuesAndTheWaiterEndsAtOnce) {
   engine::testing::LogCapture log(engine::log::Level::Warning);
-  Start(RemoteConfigSettings{}, 0.2F);
-  ASSERT_GT(RunUntilProduced(), 0);
-  EXPECT_EQ(manager->DependencyStatus(), LocalRemoteConfigService::kNoSource);
-  EXPECT_FALSE(manager->IsReady());
-  EXPECT_TRUE(waiter->m_isTimeOut);
-  EXPECT_EQ(w.analytics.events, std::vector<std::string>{"remote_config_timeout"});
-  EXPECT_EQ(log.Count("Could not resolve all Firebase dependencies: 2"), 1);
+  Start(RemoteConfigSettings{}, 3.0F);
+  const int frames = RunUntilProduced();
+  ASSERT_GT(frames, 0);
+  EXPECT_LE(frames, 3) << "nothing to wait for";
+  EXPECT_EQ(manager->DependencyStatus(), IRemoteConfigService::kAvailable);
+  EXPECT_TRUE(manager->IsReady());
+  EXPECT_FALSE(waiter->m_isTimeOut);
+  EXPECT_EQ(w.analytics.events, std::vector<std::string>{"remote_config_applied"});
+  EXPECT_TRUE(manager->LastIssue().affectedParameters.empty()) << "an untuned key is no refused value";
+  EXPECT_EQ(log.Count(""), 0) << "no warning, no error";
   EXPECT_EQ(config.count, 3);
 }
 

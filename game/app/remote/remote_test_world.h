@@ -25,7 +25,10 @@ namespace game::testing {
 
 class RecordingAnalytics : public IRemoteConfigAnalytics {
  public:
-  void SendAppMetricaEvent(const std::string& name) override { events.push_back(name); }
+  bool SendAppMetricaEvent(const std::string& name) override {
+    events.push_back(name);
+    return true;
+  }
   std::vector<std::string> events;
 };
 

@@ -11,6 +11,7 @@
 #include "game/app/profile/progress_counters.h"
 #include "game/app/profile/save_user_command.h"
 #include "game/app/profile/user.h"
+#include "game/app/ui/localization_table.h"
 #include "game/app/ui/notification_panel_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/bomb/bomb_info.h"
@@ -62,6 +63,7 @@ void BombGameManager::Inject(engine::Container& c) {
   m_prefs = c.TryResolve<engine::PlayerPrefs>();
   m_content = c.TryResolve<engine::ContentLibrary>();
   m_device = c.TryResolve<engine::Device>();
+  m_localization = c.TryResolve<LocalizationTable>();
   m_ui = c.TryResolve<UIManager>();
   if (auto* factory = c.TryResolve<SaveUserCommand::Factory>()) m_saveUser = factory->Create();
   if (m_prefs) m_counters = std::make_unique<ProgressCounters>(*m_prefs);
@@ -81,6 +83,8 @@ void BombGameManager::Inject(engine::Container& c) {
 }
 
 void BombGameManager::Awake() {
+  // The level's texts are in the device's language from its creation on.
+  if (m_localization && m_device) m_localization->SetLanguage(m_device->Language());
   instance = this;
   // The screens around the level look it up in the container, as long as it lives.
   if (engine::Container* container = world().container()) {

@@ -43,6 +43,7 @@ class ILevelResult;
 class IProgressBar;
 class IReviveOffer;
 class LevelMultipliers;
+class LocalizationTable;
 class LevelsConfig;
 class LevelSoftMoneyProfit;
 class LevelsTimersConfig;
@@ -345,6 +346,7 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   engine::PlayerPrefs* m_prefs = nullptr;
   engine::ContentLibrary* m_content = nullptr;
   engine::Device* m_device = nullptr;
+  LocalizationTable* m_localization = nullptr;
   UIManager* m_ui = nullptr;
   std::shared_ptr<SaveUserCommand> m_saveUser;
   std::unique_ptr<ProgressCounters> m_counters;

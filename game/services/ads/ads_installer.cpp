@@ -10,6 +10,7 @@
 #include "engine/di/container.h"
 #include "game/services/ads/ad_manager.h"
 #include "game/services/ads/ads_settings.h"
+#include "game/services/ads/apps_flyer_man.h"
 #include "game/services/ads/ombrix_ads_manager.h"
 #include "game/services/ads/test_ad_network.h"
 
@@ -34,6 +35,7 @@ engine::Object* AdsInstaller::CreateAdsObject(engine::World& world) {
   world.DontDestroyOnLoad(ads);
   ads->AddComponent<AdManager>();
   ads->AddComponent<OmbrixAdsManager>();
+  ads->AddComponent<AppsFlyerMan>();
   return ads;
 }
 

@@ -22,8 +22,8 @@ class AdsInstaller : public engine::Installer {
   AdsInstaller(engine::World& world, engine::ContentLibrary* content) : m_world(world), m_content(content) {}
   void InstallBindings(engine::Container& container) override;
 
-  /// The run's ads object ("Ads", kept across scene loads) with AdManager and
-  /// OmbrixAdsManager, injected from the world's container.
+  /// The run's ads object ("Ads", kept across scene loads) with AdManager,
+  /// OmbrixAdsManager and attribution (AppsFlyerMan), injected from the world's container.
   static engine::Object* CreateAdsObject(engine::World& world);
 
  private:

@@ -7,6 +7,7 @@
 #include "game/services/analytics/analytics_queue.h"
 #include "game/services/analytics/app_metrica_analytics_manager.h"
 #include "game/services/analytics/appsflyer_analytics_manager.h"
+#include "game/services/analytics/deb_to_dev_tool.h"
 #include "game/services/analytics/facebook_analytics_manager.h"
 #include "game/services/analytics/firebase_analytics_manager.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
@@ -45,6 +46,7 @@ engine::Object* AnalyticsInstaller::CreateServices(engine::World& world) {
   object->AddComponent<AppMetricaAnalyticsManager>();
   object->AddComponent<FirebaseAnalyticsManager>();
   object->AddComponent<AppsflyerAnalyticsManager>();
+  object->AddComponent<DebToDevTool>();
   // Its own object: a second controller destroys its object, which must not take the
   // fan-out with it.
   engine::Object* milestones = world.CreateObject("UAEvents");

@@ -43,7 +43,7 @@ bool AnalyticsManager::CustomEvent(const std::string& customEvent, AnalyticsType
 bool AnalyticsManager::CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType) {
   const AnalyticsType own = GetAnalyticsType();
   if (!AcceptsMask(own, analyticsType)) return false;
-  SendEvent(analyticsEvent.Name(), analyticsEvent.Parameters());
+  if (!SendEvent(analyticsEvent.Name(), analyticsEvent.Parameters())) return false;
   engine::log::Debug("[event_{0}] {1}", AnalyticsTypeName(own), analyticsEvent.ToString());
   return true;
 }

@@ -20,8 +20,9 @@ class AnalyticsManager : public engine::Component {
  public:
   /// The adapter's single back-end flag.
   [[nodiscard]] virtual AnalyticsType GetAnalyticsType() const = 0;
-  /// Forwards one accepted event to the back-end.
-  virtual void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) = 0;
+  /// Forwards one accepted event to the back-end; false when the back-end is not ready for
+  /// it and the event is dropped.
+  virtual bool SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) = 0;
 
   /// The queue comes from the container (AnalyticsQueue); without one, events are logged
   /// only. The fan-out the adapter registers with is the container's OmbrixAdsAnalytics.
@@ -30,8 +31,9 @@ class AnalyticsManager : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  /// Sends the event when the adapter's flag is part of `analyticsType`, then writes the
-  /// debug line "[event_<backend>] <event text>". Returns whether it was accepted.
+  /// Sends the event when the adapter's flag is part of `analyticsType` and, when the
+  /// back-end took it, writes the debug line "[event_<backend>] <event text>". Returns
+  /// whether the back-end took it.
   bool CustomEvent(const std::string& customEvent, AnalyticsType analyticsType,
                    const AnalyticsParameters& customEventParams);
   bool CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType);

@@ -4,9 +4,10 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(AppMetricaAnalyticsManager)
 
-void AppMetricaAnalyticsManager::SendEvent(const std::string& customEvent,
+bool AppMetricaAnalyticsManager::SendEvent(const std::string& customEvent,
                                            const AnalyticsParameters& customEventParams) {
   Record(customEvent, customEventParams);
+  return true;
 }
 
 }  // namespace game

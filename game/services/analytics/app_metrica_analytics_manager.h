@@ -12,7 +12,7 @@ class AppMetricaAnalyticsManager : public AnalyticsManager {
   static void DescribeFields(T& /*t*/) {}
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::AppMetrica; }
-  void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
+  bool SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
 };
 
 }  // namespace game

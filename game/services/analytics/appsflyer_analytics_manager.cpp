@@ -4,11 +4,12 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(AppsflyerAnalyticsManager)
 
-void AppsflyerAnalyticsManager::SendEvent(const std::string& customEvent,
+bool AppsflyerAnalyticsManager::SendEvent(const std::string& customEvent,
                                           const AnalyticsParameters& customEventParams) {
   AnalyticsParameters asText = AnalyticsParameters::object();
   for (const auto& [key, value] : customEventParams.items()) asText[key] = AnalyticsEvent::ValueText(value);
   Record(customEvent, asText);
+  return true;
 }
 
 }  // namespace game

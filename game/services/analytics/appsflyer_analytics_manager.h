@@ -12,7 +12,7 @@ class AppsflyerAnalyticsManager : public AnalyticsManager {
   static void DescribeFields(T& /*t*/) {}
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::Appsflyer; }
-  void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
+  bool SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
 };
 
 }  // namespace game

@@ -13,8 +13,9 @@ void FacebookAnalyticsManager::OnApplicationPause(bool paused) {
   if (!paused) Record(kActivationEvent, AnalyticsParameters::object());
 }
 
-void FacebookAnalyticsManager::SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) {
+bool FacebookAnalyticsManager::SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) {
   Record(customEvent, customEventParams);
+  return true;
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ class FacebookAnalyticsManager : public AnalyticsManager {
   static void DescribeFields(T& /*t*/) {}
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::Facebook; }
-  void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
+  bool SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

@@ -6,12 +6,13 @@ namespace game {
 
 DEFUSE_COMPONENT_TYPE(FirebaseAnalyticsManager)
 
-void FirebaseAnalyticsManager::SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) {
+bool FirebaseAnalyticsManager::SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) {
   const OmbrixAdsAnalytics* fanOut = FanOut();
-  if (!fanOut || !fanOut->IsRemoteConfigReady()) return;
+  if (!fanOut || !fanOut->IsRemoteConfigReady()) return false;
   AnalyticsParameters asText = AnalyticsParameters::object();
   for (const auto& [key, value] : customEventParams.items()) asText[key] = AnalyticsEvent::ValueText(value);
   Record(customEvent, asText);
+  return true;
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ class FirebaseAnalyticsManager : public AnalyticsManager {
   static void DescribeFields(T& /*t*/) {}
 
   [[nodiscard]] AnalyticsType GetAnalyticsType() const override { return AnalyticsType::Firebase; }
-  void SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
+  bool SendEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams) override;
 };
 
 }  // namespace game

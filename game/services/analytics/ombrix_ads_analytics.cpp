@@ -8,6 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
+#include "game/app/profile/coins_currency.h"
+#include "game/app/profile/user.h"
+#include "game/app/remote/firebase_manager.h"
 #include "game/services/analytics/analytics_manager.h"
 
 namespace game {
@@ -29,6 +32,15 @@ int64_t OmbrixAdsAnalytics::SystemNowMilliseconds() {
 
 void OmbrixAdsAnalytics::Inject(engine::Container& container) {
   if (auto* prefs = container.Optional<engine::PlayerPrefs>()) m_prefs = prefs;
+  if (auto* user = container.Optional<User>()) m_user = user;
+  m_remoteConfig = container.Lookup<FirebaseManager>();
+}
+
+void OmbrixAdsAnalytics::Update() {
+  if (m_remoteConfigReady) return;
+  // Readiness is one-way: the service's object may go with the loading scene afterwards.
+  const FirebaseManager* remote = m_remoteConfig.get();
+  if (remote && remote->IsReady()) SetRemoteConfigReady(true);
 }
 
 void OmbrixAdsAnalytics::Awake() {
@@ -78,18 +90,31 @@ void OmbrixAdsAnalytics::AddCommonParameters(AnalyticsEvent& event) const {
   for (const auto& [key, value] : extra->items()) event.AddParameter(key, value);
 }
 
-void OmbrixAdsAnalytics::CustomEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams,
+bool OmbrixAdsAnalytics::CustomEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams,
                                      AnalyticsType analyticsType) {
-  CustomEvent(AnalyticsEvent(customEvent, customEventParams), analyticsType, true);
+  return CustomEvent(AnalyticsEvent(customEvent, customEventParams), analyticsType, true);
 }
 
-void OmbrixAdsAnalytics::CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType,
+bool OmbrixAdsAnalytics::CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType,
                                      bool useStaticParams) {
   AnalyticsEvent event = analyticsEvent;
-  if (useStaticParams) AddCommonParameters(event);
+  if (useStaticParams) {
+    // The balance changes in many places (rewards, purchases, a new profile); reading it
+    // when an event goes out keeps every event's "coins" exact.
+    if (m_user) {
+      if (const auto coins = m_user->GetItem(CoinsCurrency::kId)) SetCoins(coins->Value());
+    }
+    AddCommonParameters(event);
+  }
   // An adapter may unregister while handling an event; offer to the ones present now.
   const std::vector<AnalyticsManager*> managers = m_managers;
-  for (AnalyticsManager* manager : managers) manager->CustomEvent(event, analyticsType);
+  bool taken = false;
+  for (AnalyticsManager* manager : managers) taken = manager->CustomEvent(event, analyticsType) || taken;
+  return taken;
+}
+
+bool OmbrixAdsAnalytics::SendAppMetricaEvent(const std::string& name) {
+  return CustomEvent(AnalyticsEvent(name, AnalyticsParameters::object()), AnalyticsType::AppMetrica, false);
 }
 
 void OmbrixAdsAnalytics::SendAdsEvent(const std::string& eventName, const AdsEventParams& parameters) {

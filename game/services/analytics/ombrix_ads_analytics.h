@@ -6,6 +6,11 @@
 // The session number counts runs: "session_id" in the stored preferences holds the next
 // run's number. "session_pause_time" holds the wall-clock milliseconds of the last pause or
 // resume, which is how a long enough break is reported as the end of a session.
+//
+// The fan-out is also where remote configuration sends its own events, and it follows the
+// remote configuration service: the back-end that depends on it takes events from the frame
+// the service reports ready. The "coins" parameter is the profile's balance at the moment
+// an event is sent.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +19,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/di/container.h"
+#include "game/app/remote/i_remote_config_analytics.h"
 #include "game/services/ads/i_ads_analytics.h"
 #include "game/services/analytics/analytics_event.h"
 #include "game/services/analytics/analytics_type.h"
@@ -25,8 +32,10 @@ class PlayerPrefs;
 namespace game {
 
 class AnalyticsManager;
+class FirebaseManager;
+class User;
 
-class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics {
+class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics, public IRemoteConfigAnalytics {
   DEFUSE_COMPONENT(OmbrixAdsAnalytics)
  public:
   static constexpr const char* kSessionIdKey = "session_id";
@@ -43,18 +52,24 @@ class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics {
   [[nodiscard]] static int64_t SystemNowMilliseconds();
 
   /// The stored preferences come from the container; without them every run is session 1
-  /// and no pause time is kept.
+  /// and no pause time is kept. The profile (for the balance) and the remote configuration
+  /// service are optional too.
   void Inject(engine::Container& container) override;
   void Awake() override;
+  /// Turns remote-configuration readiness on once the service reports ready.
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
   /// The usual call: common parameters are always added (replacing a caller's parameter of
-  /// the same name).
-  void CustomEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams = {},
+  /// the same name). Returns whether at least one back-end took the event.
+  bool CustomEvent(const std::string& customEvent, const AnalyticsParameters& customEventParams = {},
                    AnalyticsType analyticsType = AnalyticsType::AppMetrica);
   /// With a prepared event; `useStaticParams` false sends it exactly as given.
-  void CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType, bool useStaticParams = true);
+  bool CustomEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType, bool useStaticParams = true);
+
+  /// Remote configuration's events: the name alone, to the AppMetrica back-end.
+  bool SendAppMetricaEvent(const std::string& name) override;
 
   /// Ads events reach the main back-end with the common parameters.
   void SendAdsEvent(const std::string& eventName, const AdsEventParams& parameters) override;
@@ -69,8 +84,8 @@ class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics {
   /// readable pause time is stored.
   bool SendSessionEndEvent(const AnalyticsParameters& parameters = {});
 
-  /// Remote configuration reports here once its values are applied; until then the
-  /// back-end that depends on it drops its events.
+  /// Set once the remote configuration service reports ready (Update follows it); until
+  /// then the back-end that depends on it drops its events.
   void SetRemoteConfigReady(bool ready = true) { m_remoteConfigReady = ready; }
   [[nodiscard]] bool IsRemoteConfigReady() const { return m_remoteConfigReady; }
 
@@ -104,6 +119,8 @@ class OmbrixAdsAnalytics : public engine::Component, public IAdsAnalytics {
   int sessionId = 1;
   bool m_remoteConfigReady = false;
   engine::PlayerPrefs* m_prefs = nullptr;
+  User* m_user = nullptr;
+  engine::ServiceRef<FirebaseManager> m_remoteConfig;
   std::function<int64_t()> m_now;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/testing/log_capture.h"
 #include "game/services/analytics/analytics_test_world.h"
 #include "game/services/analytics/facebook_analytics_manager.h"
 
@@ -105,6 +106,18 @@ TEST(OmbrixAdsAnalyticsTest, FirebaseDropsEventsUntilRemoteConfigurationIsReady)
   // Both text-only back-ends receive every value as text.
   EXPECT_EQ(w.queue->Rows("firebase")[0].parameters["n"], "2");
   EXPECT_EQ(w.queue->Rows("appsflyer")[0].parameters["n"], "1");
+}
+
+TEST(OmbrixAdsAnalyticsTest, ADroppedEventIsNeitherLoggedNorAnsweredAsSent) {
+  AnalyticsWorld w;
+  OmbrixAdsAnalytics& analytics = w.Start();
+  engine::testing::LogCapture log(engine::log::Level::Debug);
+  EXPECT_FALSE(analytics.CustomEvent("early", {}, AnalyticsType::Firebase));
+  EXPECT_EQ(log.Count("[event_firebase]"), 0);
+  // Remote configuration's own events go to the main back-end as they are.
+  EXPECT_TRUE(analytics.SendAppMetricaEvent("remote_config_applied"));
+  EXPECT_EQ(log.Count("[event_appmetrica] remote_config_applied ()"), 1);
+  EXPECT_EQ(NamesOf(*w.queue, "appmetrica"), std::vector<std::string>{"remote_config_applied"});
 }
 
 TEST(OmbrixAdsAnalyticsTest, TheLastFanOutCreatedIsTheInstanceAndTheContainersService) {
