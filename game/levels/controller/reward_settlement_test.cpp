@@ -189,6 +189,7 @@ TEST_F(RewardSettlementTest, TheProgressAndThePendingCoinsLandTogetherOrNotAtAll
 // coins stay pending (in memory and in storage), the failure is reported once, and the next
 // level's save stores them with its own.
 TEST_F(RewardSettlementTest, AFailedCreditKeepsMemoryAndStorageEqualAndTheCoinsPending) {
+  w.user().AddItem(std::make_shared<CoinsCurrency>(0.0));  // the balance of a created profile
   Start(0);
   w.multipliers->m_LevelMultipliersItems = {{1, {1}}, {2, {1}}};
   c().LevelUp();
