@@ -31,6 +31,9 @@ TEST_F(StoredNumbersScenario, AProgressBeyondItsRangeIsPlayedAtTheLastLevel) {
   const Json state = Send(*app, {{"cmd", "state"}});
   ASSERT_TRUE(state["level"].is_object()) << state.dump();
   EXPECT_EQ(state["level"]["levelIndex"], 1000000) << "held to the maximum, not wrapped";
+  // Every other reader of the stored progress (the map's caption) sees the level played.
+  EXPECT_EQ(Send(*app, {{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}})["value"], 1000000);
+  EXPECT_EQ(Send(*app, {{"cmd", "prefs"}, {"key", "PlayerOverallProgress.unreadable"}})["value"], 1000000000000);
 }
 
 TEST_F(StoredNumbersScenario, AProgressThatIsNoNumberIsKeptAsideAndPlayedFromTheStart) {

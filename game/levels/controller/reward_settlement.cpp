@@ -39,12 +39,16 @@ void RewardSettlement::Bind(engine::PlayerPrefs* prefs, User* user, std::shared_
 bool RewardSettlement::Store(const std::function<bool()>& writes, const char* what) {
   bool stored = true;
   if (!m_prefs) {
-    stored = writes();
+    stored = (!m_unsavedProgress || SaveProfile()) && writes();
   } else {
     try {
       stored = m_prefs->WriteTogether([&] {
-        // A failed write marks the transaction failed: nothing after it matters.
-        if (m_unsavedProgress && !m_prefs->SetInt(kPlayerOverallProgressKey, *m_unsavedProgress)) return;
+        // A progress not yet stored goes first, with the profile save that belongs to it. A
+        // failed write marks the transaction failed: nothing after it matters.
+        if (m_unsavedProgress) {
+          if (!m_prefs->SetInt(kPlayerOverallProgressKey, *m_unsavedProgress)) return;
+          if (!SaveProfile()) throw UndoWrites{};
+        }
         if (!writes()) throw UndoWrites{};
       });
     } catch (const UndoWrites&) {
@@ -78,30 +82,24 @@ int64_t RewardSettlement::Pending() const {
 
 // ---- progress ----------------------------------------------------------------------------------
 
-int RewardSettlement::LoadProgress() const {
+int RewardSettlement::LoadProgress() {
   if (!m_prefs) return 0;
   const engine::PlayerPrefs::IntReading stored = m_prefs->ReadInt(kPlayerOverallProgressKey);
   using Status = engine::PlayerPrefs::IntReading::Status;
   if (stored.status == Status::Absent) return 0;
-  const bool report = !m_progressFaultReported;
-  if (stored.status == Status::NotInteger) {
-    const std::string aside = AsideKey(kPlayerOverallProgressKey);
-    const bool kept = m_prefs->CopyOnce(kPlayerOverallProgressKey, aside);
-    if (report) {
-      engine::log::Error("The stored \"{0}\" is no whole number; {1} and it counts as 0", kPlayerOverallProgressKey,
-                         kept ? "it is kept under \"" + aside + "\"" : std::string("it could not be kept aside"));
-    }
-    m_progressFaultReported = true;
-    return 0;
-  }
-  const int64_t progress = std::clamp<int64_t>(stored.value, 0, kMaxPlayerOverallProgress);
-  if (progress != stored.value) {
-    if (report) {
-      engine::log::Error("The stored \"{0}\" {1} lies outside 0…{2}; it counts as {3}", kPlayerOverallProgressKey,
-                         stored.value, kMaxPlayerOverallProgress, progress);
-    }
-    m_progressFaultReported = true;
-  }
+  const bool integer = stored.status == Status::Integer;
+  const int64_t progress = integer ? std::clamp<int64_t>(stored.value, 0, kMaxPlayerOverallProgress) : 0;
+  if (integer && progress == stored.value) return static_cast<int>(progress);
+  // The value as found is kept aside and the stored progress becomes the one played, so
+  // that every reader of it (the map, the prompts) sees the same level.
+  const std::string aside = AsideKey(kPlayerOverallProgressKey);
+  const bool kept = m_prefs->CopyOnce(kPlayerOverallProgressKey, aside);
+  const std::string found = integer ? std::to_string(stored.value) : std::string("no whole number");
+  if (kept) m_prefs->SetInt(kPlayerOverallProgressKey, progress);
+  engine::log::Error("The stored \"{0}\" ({1}) lies outside 0…{2}; it counts as {3}, {4}", kPlayerOverallProgressKey,
+                     found, kMaxPlayerOverallProgress, progress,
+                     kept ? "and the value found is kept under \"" + aside + "\""
+                          : std::string("and it could not be kept aside, so it stays where it is"));
   return static_cast<int>(progress);
 }
 
@@ -112,7 +110,7 @@ int RewardSettlement::NextProgress(int playerOverallProgress) {
 
 bool RewardSettlement::SaveProgress(int playerOverallProgress) {
   m_unsavedProgress = playerOverallProgress;
-  return Store([this] { return SaveProfile(); }, "the level progress");
+  return Store([] { return true; }, "the level progress");
 }
 
 void RewardSettlement::ResetProgress() {
@@ -145,7 +143,7 @@ int64_t RewardSettlement::MultipliedProfit() const {
 bool RewardSettlement::SaveProgressWithPendingReward(int playerOverallProgress) {
   m_unsavedProgress = playerOverallProgress;
   const int64_t pending = Pending();
-  return Store([this, pending] { return SaveProfile() && (!m_prefs || m_prefs->SetInt(kPendingRewardKey, pending)); },
+  return Store([this, pending] { return !m_prefs || m_prefs->SetInt(kPendingRewardKey, pending); },
                "the level progress and its coins");
 }
 

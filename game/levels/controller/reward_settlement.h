@@ -49,9 +49,11 @@ class RewardSettlement {
 
   // ---- progress ------------------------------------------------------------------------------
   /// The stored number of levels completed (0 without storage), within
-  /// 0…kMaxPlayerOverallProgress. A stored value that is no integer is kept once under
-  /// "PlayerOverallProgress.unreadable" and counts as 0; either fault is reported.
-  [[nodiscard]] int LoadProgress() const;
+  /// 0…kMaxPlayerOverallProgress. A stored integer outside the range counts as the nearest
+  /// end of it, and a value that is no integer (a float, a text, NULL) counts as 0; either
+  /// is reported, the value found is kept once under "PlayerOverallProgress.unreadable",
+  /// and the stored progress is set to the one counted.
+  int LoadProgress();
   /// The progress after one more level, never past kMaxPlayerOverallProgress.
   [[nodiscard]] static int NextProgress(int playerOverallProgress);
   /// Stores the progress and saves the profile, together; false (reported, kept for the
@@ -123,7 +125,6 @@ class RewardSettlement {
   /// A progress whose write failed, written before anything else at the next save.
   std::optional<int> m_unsavedProgress;
   bool m_failureReported = false;
-  mutable bool m_progressFaultReported = false;
 };
 
 }  // namespace game

@@ -8,7 +8,10 @@
 
 #include "engine/storage/refused_writes.h"
 #include "engine/testing/log_capture.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/coins_currency.h"
+#include "game/app/profile/player_prefs_storage.h"
+#include "game/app/profile/save_user_command.h"
 #include "game/app/profile/user.h"
 
 #include "game/levels/controller/level_test_fixtures.h"
@@ -221,7 +224,8 @@ TEST_F(RewardSettlementTest, AFailedCreditKeepsMemoryAndStorageEqualAndTheCoinsP
 }
 
 // Stored progress read as the level to play: out of range is held to 0…the maximum, anything
-// that is no whole number is kept aside and counts as 0; each is reported.
+// that is no whole number counts as 0; each is reported, the value found is kept aside and
+// the stored progress becomes the one played.
 TEST(RewardSettlementProgressTest, AStoredProgressIsReadWithinItsRange) {
   constexpr int kMax = RewardSettlement::kMaxPlayerOverallProgress;
   const struct {
@@ -234,9 +238,9 @@ TEST(RewardSettlementProgressTest, AStoredProgressIsReadWithinItsRange) {
       {"absent", [](engine::PlayerPrefs&) {}, 0, false, false},
       {"3", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 3); }, 3, false, false},
       {"the maximum", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", kMax); }, kMax, false, false},
-      {"-5", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", -5); }, 0, true, false},
-      {"2147483647", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 2147483647); }, kMax, true, false},
-      {"10^12", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 1000000000000); }, kMax, true, false},
+      {"-5", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", -5); }, 0, true, true},
+      {"2147483647", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 2147483647); }, kMax, true, true},
+      {"10^12", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 1000000000000); }, kMax, true, true},
       {"a float", [](engine::PlayerPrefs& p) { p.SetFloat("PlayerOverallProgress", 4.5F); }, 0, true, true},
       {"a string", [](engine::PlayerPrefs& p) { p.SetString("PlayerOverallProgress", "7"); }, 0, true, true},
   };
@@ -246,16 +250,56 @@ TEST(RewardSettlementProgressTest, AStoredProgressIsReadWithinItsRange) {
     c.store(*prefs);
     RewardSettlement reward;
     reward.Bind(prefs.get(), nullptr, nullptr, nullptr, nullptr);
+    const engine::PrefType storedType = prefs->GetType("PlayerOverallProgress");
     engine::testing::LogCapture log;
     EXPECT_EQ(reward.LoadProgress(), c.expected);
     EXPECT_EQ(log.Count("PlayerOverallProgress"), c.reported ? 1 : 0);
     EXPECT_EQ(prefs->HasKey("PlayerOverallProgress.unreadable"), c.keptAside);
     if (c.keptAside) {
-      EXPECT_EQ(prefs->GetType("PlayerOverallProgress.unreadable"), prefs->GetType("PlayerOverallProgress"));
+      EXPECT_EQ(prefs->GetType("PlayerOverallProgress.unreadable"), storedType) << "kept as it was found";
+      EXPECT_EQ(prefs->ReadInt("PlayerOverallProgress").value, c.expected) << "the stored progress is the one played";
     }
+    EXPECT_EQ(reward.LoadProgress(), c.expected) << "read again";
+    EXPECT_EQ(log.Count("PlayerOverallProgress"), c.reported ? 1 : 0) << "reported once";
   }
   EXPECT_EQ(RewardSettlement::NextProgress(kMax), kMax) << "a level-up at the maximum stays there";
   EXPECT_EQ(RewardSettlement::NextProgress(kMax - 1), kMax);
+}
+
+// The player is told once per run of failed saves, and told again after a save succeeded and
+// a later one failed.
+TEST(RewardSettlementSaveTest, ThePlayerIsToldOnceWhenSavesFail) {
+  engine::testing::TempDir dir{"defuse-reward-save"};
+  auto prefs = engine::PlayerPrefs::Open(dir.path().string()).prefs;
+  ASSERT_TRUE(prefs);
+  PlayerPrefsStorage storage(*prefs);
+  User user;
+  user.AddItem(std::make_shared<CoinsCurrency>(0.0));
+  RewardSettlement reward;
+  reward.Bind(prefs.get(), &user, std::make_shared<SaveUserCommand>(storage, user), nullptr, nullptr);
+  int told = 0;
+  reward.OnSaveFailed([&] { ++told; });
+  engine::RefusedWrites refused(prefs->path());
+  ASSERT_TRUE(refused.Refuse("User"));
+
+  reward.ComputeLevelReward(0);
+  EXPECT_FALSE(reward.SaveProgressWithPendingReward(1));
+  EXPECT_TRUE(reward.Settle(40));
+  reward.Credit();
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(prefs->HasKey("PlayerOverallProgress"));
+  EXPECT_EQ(user.GetItem(CoinsCurrency::kId)->Value(), 0.0);
+  EXPECT_TRUE(reward.hasUnsavedWrites());
+
+  ASSERT_TRUE(refused.Allow("User"));
+  reward.Credit();  // the next save writes the progress and the coins together
+  EXPECT_EQ(prefs->GetInt("PlayerOverallProgress"), 1);
+  EXPECT_EQ(user.GetItem(CoinsCurrency::kId)->Value(), 40.0);
+  EXPECT_FALSE(reward.hasUnsavedWrites());
+
+  ASSERT_TRUE(refused.Refuse("User"));
+  EXPECT_FALSE(reward.SaveProgress(2));
+  EXPECT_EQ(told, 2);
 }
 
 // A pending reward found at start that is no credit a level can pay is refused, said so and
