@@ -247,6 +247,7 @@ bool PlayerPrefs::Prepare(std::string& error) {
       "DELETE FROM prefs WHERE key = ?1",
       "DELETE FROM prefs",
       "SELECT key FROM prefs ORDER BY key",
+      "INSERT OR IGNORE INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1",
   };
   for (int i = 0; i < kStatementCount; ++i) {
     if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr) != SQLITE_OK) {
@@ -287,6 +288,20 @@ int64_t PlayerPrefs::GetInt(const std::string& key, int64_t defaultValue) const 
       sqlite3_column_int(stmt, 0) == static_cast<int>(PrefType::Int) ? sqlite3_column_int64(stmt, 1) : defaultValue;
   sqlite3_reset(stmt);
   return value;
+}
+
+PlayerPrefs::IntReading PlayerPrefs::ReadInt(const std::string& key) const {
+  sqlite3_stmt* stmt = Select(key);
+  if (!stmt) return {};
+  IntReading reading;
+  if (sqlite3_column_int(stmt, 0) == static_cast<int>(PrefType::Int) &&
+      sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+    reading = {IntReading::Status::Integer, sqlite3_column_int64(stmt, 1)};
+  } else {
+    reading.status = IntReading::Status::NotInteger;
+  }
+  sqlite3_reset(stmt);
+  return reading;
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) const {
@@ -375,6 +390,15 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
   sqlite3_reset(stmt);
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   return Write(key, stmt);
+}
+
+bool PlayerPrefs::CopyOnce(const std::string& from, const std::string& to) {
+  if (!HasKey(from)) return false;
+  sqlite3_stmt* stmt = m_statements[kCopyOnce];
+  sqlite3_reset(stmt);
+  sqlite3_bind_text(stmt, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
+  return Write(to, stmt) && HasKey(to);
 }
 
 bool PlayerPrefs::WriteTogether(const std::function<void()>& writes) {

@@ -57,6 +57,20 @@ class PlayerPrefs {
   [[nodiscard]] float GetFloat(const std::string& key, float defaultValue = 0.0F) const;
   [[nodiscard]] std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
   [[nodiscard]] bool HasKey(const std::string& key) const;
+
+  /// What a strict integer read found under a key.
+  struct IntReading {
+    enum class Status {
+      Absent,      // no such key
+      Integer,     // an integer, in `value`
+      NotInteger,  // a float, a string, or an integer row whose value is not an integer (NULL, text)
+    };
+    Status status = Status::Absent;
+    int64_t value = 0;
+  };
+  /// Reads `key` without defaults, so that a caller can tell an absent key from a value of
+  /// another kind.
+  [[nodiscard]] IntReading ReadInt(const std::string& key) const;
   [[nodiscard]] PrefType GetType(const std::string& key) const;
   /// Every stored key, sorted (tooling).
   [[nodiscard]] std::vector<std::string> Keys() const;
@@ -67,6 +81,10 @@ class PlayerPrefs {
   bool SetFloat(const std::string& key, float value);  // NaN is refused
   bool SetString(const std::string& key, const std::string& value);
   bool DeleteKey(const std::string& key);
+  /// Copies the stored row under `from` (type and value, byte for byte) to `to`, unless `to`
+  /// already holds something: the first copy is kept. True when `to` holds a copy of `from`
+  /// afterwards (made now or earlier); false when `from` is absent or the write failed.
+  bool CopyOnce(const std::string& from, const std::string& to);
   bool DeleteAll();
 
   /// Runs `writes` (Set and Delete calls on this object) as one transaction: afterwards
@@ -84,7 +102,7 @@ class PlayerPrefs {
   [[nodiscard]] const std::string& path() const { return m_path; }
 
  private:
-  enum Statement { kSelect, kUpsert, kDelete, kDeleteAll, kKeys, kStatementCount };
+  enum Statement { kSelect, kUpsert, kDelete, kDeleteAll, kKeys, kCopyOnce, kStatementCount };
 
   PlayerPrefs(sqlite3* db, std::string path);
   static OpenResult OpenAt(const std::string& file, bool inMemory);

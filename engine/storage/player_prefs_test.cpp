@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 
+#include "engine/storage/refused_writes.h"
 #include "engine/testing/temp_dir.h"
 
 namespace engine {
@@ -443,6 +444,57 @@ TEST_F(PlayerPrefsTest, WritesTogetherLandTogetherOrNotAtAll) {
   ASSERT_TRUE(reopened);
   EXPECT_EQ(reopened->GetInt("progress"), 5);
   EXPECT_EQ(reopened->GetInt("pending"), 120);
+}
+
+TEST_F(PlayerPrefsTest, AStrictIntegerReadTellsAbsentIntegerAndOtherKinds) {
+  auto prefs = OpenOrFail();
+  ASSERT_TRUE(prefs);
+  prefs->SetInt("int", 1000000000000);
+  prefs->SetFloat("float", 2.5F);
+  prefs->SetString("string", "7");
+  prefs.reset();
+  // Rows written by another program: an integer row holding NULL or text.
+  RawExec(file(), "INSERT INTO prefs(key, type, value) VALUES('null', 1, NULL), ('text', 1, 'many')");
+  prefs = OpenOrFail();
+  ASSERT_TRUE(prefs);
+  using Status = PlayerPrefs::IntReading::Status;
+  const struct {
+    const char* key;
+    Status status;
+  } cases[] = {{"absent", Status::Absent},     {"int", Status::Integer},     {"float", Status::NotInteger},
+               {"string", Status::NotInteger}, {"null", Status::NotInteger}, {"text", Status::NotInteger}};
+  for (const auto& c : cases) EXPECT_EQ(prefs->ReadInt(c.key).status, c.status) << c.key;
+  EXPECT_EQ(prefs->ReadInt("int").value, 1000000000000);
+}
+
+TEST_F(PlayerPrefsTest, ACopyKeepsTypeAndValueAndTheFirstCopyWins) {
+  auto prefs = OpenOrFail();
+  ASSERT_TRUE(prefs);
+  prefs->SetFloat("progress", 2.5F);
+  EXPECT_TRUE(prefs->CopyOnce("progress", "progress.unreadable"));
+  prefs->SetString("progress", "later");
+  EXPECT_TRUE(prefs->CopyOnce("progress", "progress.unreadable"));
+  EXPECT_EQ(prefs->GetType("progress.unreadable"), PrefType::Float);
+  EXPECT_EQ(prefs->GetFloat("progress.unreadable"), 2.5F);
+  EXPECT_FALSE(prefs->CopyOnce("absent", "absent.unreadable"));
+  EXPECT_FALSE(prefs->HasKey("absent.unreadable"));
+}
+
+TEST_F(PlayerPrefsTest, RefusedWritesFailAndUndoTheirTransaction) {
+  auto prefs = OpenOrFail();
+  ASSERT_TRUE(prefs);
+  prefs->SetInt("first", 1);
+  RefusedWrites refused(prefs->path());
+  ASSERT_TRUE(refused.Refuse("second"));
+  EXPECT_FALSE(prefs->SetInt("second", 2));
+  EXPECT_FALSE(prefs->WriteTogether([&] {
+    prefs->SetInt("first", 10);
+    prefs->SetInt("second", 20);
+  }));
+  EXPECT_EQ(prefs->GetInt("first"), 1);
+  EXPECT_FALSE(prefs->HasKey("second"));
+  ASSERT_TRUE(refused.Allow("second"));
+  EXPECT_TRUE(prefs->SetInt("second", 2));
 }
 
 }  // namespace

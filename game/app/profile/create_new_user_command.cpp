@@ -23,12 +23,21 @@ void CreateNewUserCommand::Execute() {
     OnCompleted(false);
     return;
   }
+  std::unique_ptr<UserModel> model = NewModel();
+  if (!m_storage.WriteText(kUserKey, DumpStored(model->ToJson()))) {
+    OnCompleted(false);
+    return;
+  }
+  m_user.SetUserModel(std::move(model));
+  OnCompleted(true);
+}
+
+std::unique_ptr<UserModel> CreateNewUserCommand::NewModel() {
   auto model = std::make_unique<UserModel>();
   model->Items.push_back(std::make_shared<CoinsCurrency>(0.0));
   model->Items.push_back(std::make_shared<CrystalsCurrency>(0.0));
   model->Id = kNewUserId;
-  m_user.SetUserModel(std::move(model));
-  OnCompleted(m_storage.Save(m_user, kUserKey));
+  return model;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 
 class IStorage;
 class User;
+class UserModel;
 
 /// Starts a new profile: "Coins" 0 and "Crystals" 0, id "TestUserId"; it becomes the
 /// profile in memory and is saved under "User". Like every save, it refuses while the
@@ -33,7 +34,12 @@ class CreateNewUserCommand : public AbstractCommand {
   };
 
   CreateNewUserCommand(IStorage& storage, User& user) : m_storage(storage), m_user(user) {}
+  /// Saves the new profile first and makes it the profile in memory only once it is
+  /// stored, so that a failed save leaves memory and storage as they were.
   void Execute() override;
+
+  /// The new profile's data object.
+  [[nodiscard]] static std::unique_ptr<UserModel> NewModel();
 
  private:
   IStorage& m_storage;

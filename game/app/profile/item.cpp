@@ -2,9 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 Item::Item(std::string id, double value) : m_Id(std::move(id)), m_Value(value), m_ReactiveValue(value) {}
+
+double Item::SaturatingSum(double value, double change) {
+  return std::clamp(value + change, -kMaxValue, kMaxValue);
+}
 
 void Item::SetValue(double value) {
   m_ReactiveValue.SetValue(value);
@@ -25,6 +32,12 @@ bool Item::ReadMembers(const StoredJson& object, std::string& error) {
   double mirror = value;
   if (!ReadMember(object, "Id", id, error) || !ReadMember(object, "Value", value, error) ||
       !ReadObservableMember(object, "ReactiveValue", mirror, error)) {
+    return false;
+  }
+  // Negative balances are allowed (spending may overdraw); beyond the bound the number is
+  // no balance play could have made.
+  if (std::abs(value) > kMaxValue) {
+    error = fmt::format("\"Value\" must lie within ±{0}, found {1}", kMaxValue, value);
     return false;
   }
   m_Id = std::move(id);

@@ -12,6 +12,13 @@ class Item : public IItem {
   Item() = default;
   Item(std::string id, double value);
 
+  /// The largest value an item holds, as a balance or a count, either way from zero. Every
+  /// whole number up to it is exact in a double and in 64 bits, and it is far beyond what
+  /// play can earn; a stored value beyond it makes the document unreadable.
+  static constexpr double kMaxValue = 1.0e15;
+  /// `value` + `change`, held within ±kMaxValue.
+  [[nodiscard]] static double SaturatingSum(double value, double change);
+
   [[nodiscard]] const std::string& Id() const override { return m_Id; }
   void SetId(std::string id) override { m_Id = std::move(id); }
   [[nodiscard]] double Value() const override { return m_Value; }

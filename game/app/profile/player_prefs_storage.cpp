@@ -13,7 +13,9 @@ PlayerPrefsStorage::PlayerPrefsStorage(engine::Container& container)
     : PlayerPrefsStorage(container.Resolve<engine::PlayerPrefs>()) {}
 
 engine::IObservable<bool> PlayerPrefsStorage::HasProperty(const std::string& key) {
-  return engine::Observable::Return(!m_prefs.GetString(key).empty());
+  const engine::PrefType type = m_prefs.GetType(key);
+  return engine::Observable::Return(type != engine::PrefType::None &&
+                                    (type != engine::PrefType::String || !m_prefs.GetString(key).empty()));
 }
 
 engine::IObservable<bool> PlayerPrefsStorage::Load(IPersistence& object, const std::string& key) {
@@ -21,6 +23,12 @@ engine::IObservable<bool> PlayerPrefsStorage::Load(IPersistence& object, const s
 }
 
 bool PlayerPrefsStorage::LoadNow(IPersistence& object, const std::string& key) {
+  if (const engine::PrefType type = m_prefs.GetType(key);
+      type != engine::PrefType::String && type != engine::PrefType::None) {
+    engine::log::Error("Stored document \"{0}\" is a number ({1}), not a document; it is kept as it is.", key,
+                       ReadText(key).value_or(""));
+    return false;
+  }
   const std::string text = m_prefs.GetString(key);
   const StoredJson document = StoredJson::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
@@ -40,12 +48,25 @@ bool PlayerPrefsStorage::Save(const IPersistence& object, const std::string& key
 }
 
 std::optional<std::string> PlayerPrefsStorage::ReadText(const std::string& key) {
-  if (m_prefs.GetType(key) != engine::PrefType::String) return std::nullopt;
-  return m_prefs.GetString(key);
+  switch (m_prefs.GetType(key)) {
+    case engine::PrefType::String:
+      return m_prefs.GetString(key);
+    case engine::PrefType::Int:
+      return std::to_string(m_prefs.GetInt(key));
+    case engine::PrefType::Float:
+      return fmt::format("{0}", m_prefs.GetFloat(key));
+    case engine::PrefType::None:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool PlayerPrefsStorage::WriteText(const std::string& key, const std::string& text) {
   return m_prefs.SetString(key, text);
+}
+
+bool PlayerPrefsStorage::WriteTogether(const std::function<void()>& writes) {
+  return m_prefs.WriteTogether(writes);
 }
 
 }  // namespace game

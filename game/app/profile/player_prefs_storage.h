@@ -23,6 +23,7 @@ class PlayerPrefsStorage : public IStorage {
   bool Save(const IPersistence& object, const std::string& key) override;
   [[nodiscard]] std::optional<std::string> ReadText(const std::string& key) override;
   bool WriteText(const std::string& key, const std::string& text) override;
+  bool WriteTogether(const std::function<void()>& writes) override;
 
  private:
   bool LoadNow(IPersistence& object, const std::string& key);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/refused_writes.h"
+#include "engine/testing/temp_dir.h"
 #include "game/app/profile/coins_currency.h"
 #include "game/app/profile/crystals_currency.h"
 #include "game/app/profile/load_user_command.h"
 #include "game/app/profile/recover_unreadable_profile_command.h"
 #include "game/app/profile/save_user_command.h"
 #include "game/app/profile/test_profile.h"
+#include "game/app/profile/unreadable_copies.h"
 #include "game/app/profile/user.h"
 
 namespace game {
@@ -24,7 +27,7 @@ class ProfileStorageTest : public ::testing::Test {
   CreateNewUserCommand::Factory createFactory{storage, user};
   LoadUserCommand::Factory loadFactory{storage, user, createFactory};
   SaveUserCommand::Factory saveFactory{storage, user};
-  RecoverUnreadableProfileCommand::Factory recoverFactory{storage, user, createFactory};
+  RecoverUnreadableProfileCommand::Factory recoverFactory{storage, user};
   ErrorLog log;
 
   // Executes a command and returns its single completion (fails the test otherwise).
@@ -132,6 +135,9 @@ TEST_F(ProfileStorageTest, UnreadableDocumentsFailTheLoadAndAreNeverOverwritten)
       R"({"CurrentTimeBonus": {"EndTime": "tomorrow"}})",
       R"({"CurrentTimeBonus": 5})",
       R"({"IsBonusTimeActive": true})",
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": 1e19}]})",
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": 1e300}]})",
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": -1e300}]})",
   };
   for (const char* document : documents) {
     SCOPED_TRACE(document);
@@ -206,6 +212,97 @@ TEST_F(ProfileStorageTest, RecoveryIsRefusedWhileTheStoredProfileIsReadable) {
   EXPECT_EQ(Stored(), saved);
   EXPECT_FALSE(prefs->HasKey("User.unreadable"));
   EXPECT_DOUBLE_EQ(Coins(), 99);
+}
+
+TEST_F(ProfileStorageTest, BalancesAreReadWithinTheirBoundAndAddedWithSaturation) {
+  prefs->SetString("User", R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins",
+                              "Value": -250}]})");
+  ASSERT_TRUE(Run(loadFactory.Create())) << "an overdrawn balance is still a balance";
+  EXPECT_DOUBLE_EQ(Coins(), -250);
+  user.AddItem(std::make_shared<CoinsCurrency>(Item::kMaxValue));
+  user.AddItem(std::make_shared<CoinsCurrency>(Item::kMaxValue));
+  EXPECT_DOUBLE_EQ(Coins(), Item::kMaxValue);
+  user.DecreaseItem<CoinsCurrency>(CoinsCurrency(4 * Item::kMaxValue));
+  EXPECT_DOUBLE_EQ(Coins(), -Item::kMaxValue);
+  ASSERT_TRUE(Run(saveFactory.Create()));
+  ASSERT_TRUE(Run(loadFactory.Create())) << "a saturated balance reads back";
+  EXPECT_DOUBLE_EQ(Coins(), -Item::kMaxValue);
+}
+
+TEST_F(ProfileStorageTest, AProfileStoredAsANumberIsUnreadableAndKeptAside) {
+  const std::function<void()> stores[] = {[&] { prefs->SetInt("User", 42); }, [&] { prefs->SetFloat("User", 2.5F); }};
+  const char* const texts[] = {"42", "2.5"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(texts[i]);
+    stores[i]();
+    EXPECT_TRUE(HasProperty(storage, "User")) << "a number is not an absent profile";
+    log.lines.clear();
+    EXPECT_FALSE(Run(loadFactory.Create()));
+    EXPECT_TRUE(user.IsStoredProfileUnreadable());
+    EXPECT_EQ(log.lines.size(), 1U);
+    EXPECT_NE(prefs->GetType("User"), engine::PrefType::String) << "nothing was written over it";
+    auto recover = recoverFactory.Create();
+    ASSERT_TRUE(Run(recover));
+    EXPECT_EQ(prefs->GetString(recover->copiedTo()), texts[i]);
+    EXPECT_DOUBLE_EQ(Coins(), 0);
+  }
+  EXPECT_EQ(prefs->GetString("User.unreadable"), "42");
+  EXPECT_EQ(prefs->GetString("User.unreadable.1"), "2.5");
+}
+
+TEST(UnreadableCopiesTest, EachUnreadableTextIsKeptOnceUnderNumberedKeys) {
+  auto prefs = engine::PlayerPrefs::OpenInMemory().prefs;
+  PlayerPrefsStorage storage(*prefs);
+  const char* const texts[] = {"{one", "{two", "{one", "{two", "{three"};
+  for (const char* text : texts) {
+    prefs->SetString("Workshop", text);
+    EXPECT_TRUE(UnreadableCopies::Keep(storage, "Workshop").has_value());
+  }
+  EXPECT_EQ(prefs->GetString("Workshop.unreadable"), "{one");
+  EXPECT_EQ(prefs->GetString("Workshop.unreadable.1"), "{two");
+  EXPECT_EQ(prefs->GetString("Workshop.unreadable.2"), "{three");
+  EXPECT_FALSE(prefs->HasKey("Workshop.unreadable.3"));
+  EXPECT_EQ(UnreadableCopies::Keep(storage, "absent"), std::string());
+}
+
+// A recovery whose new profile cannot be stored changes nothing, says so truly, and a retry
+// once the store accepts writes again completes it.
+TEST(ProfileRecoveryTest, ARecoveryThatFailsHalfWayChangesNothingAndCanBeRetried) {
+  engine::testing::TempDir dir{"defuse_recovery"};
+  auto prefs = engine::PlayerPrefs::Open(dir.path().string()).prefs;
+  ASSERT_TRUE(prefs);
+  PlayerPrefsStorage storage(*prefs);
+  User user;
+  CreateNewUserCommand::Factory create{storage, user};
+  LoadUserCommand::Factory load{storage, user, create};
+  RecoverUnreadableProfileCommand::Factory recover{storage, user};
+  const auto run = [](const std::shared_ptr<ICommand>& command) {
+    bool result = false;
+    command->SubscribeCompleted([&](ICommand&, bool ok) { result = ok; });
+    command->Execute();
+    return result;
+  };
+  prefs->SetString("User", "{broken");
+  ASSERT_FALSE(run(load.Create()));
+  const UserModel* before = &user.GetUserModel();
+
+  engine::RefusedWrites refused(prefs->path());
+  ASSERT_TRUE(refused.Refuse("User"));
+  testing::ErrorLog log;
+  EXPECT_FALSE(run(recover.Create()));
+  EXPECT_TRUE(user.IsStoredProfileUnreadable()) << "the stored document is still the unreadable one";
+  EXPECT_EQ(&user.GetUserModel(), before);
+  EXPECT_EQ(prefs->GetString("User"), "{broken");
+  EXPECT_FALSE(prefs->HasKey("User.unreadable")) << "the copy was undone with the rest";
+  EXPECT_FALSE(run(recover.Create())) << "a retry while the store refuses fails the same way";
+
+  ASSERT_TRUE(refused.Allow("User"));
+  auto retry = recover.Create();
+  EXPECT_TRUE(run(retry));
+  EXPECT_EQ(retry->copiedTo(), "User.unreadable");
+  EXPECT_EQ(prefs->GetString("User.unreadable"), "{broken");
+  EXPECT_FALSE(user.IsStoredProfileUnreadable());
+  EXPECT_EQ(StoredJson::parse(prefs->GetString("User"))["Id"], CreateNewUserCommand::kNewUserId);
 }
 
 }  // namespace

@@ -1,24 +1,21 @@
 #include "game/app/profile/recover_unreadable_profile_command.h"
 
-#include <fmt/format.h>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/di/container.h"
+#include "game/app/profile/create_new_user_command.h"
 #include "game/app/profile/i_storage.h"
+#include "game/app/profile/unreadable_copies.h"
 #include "game/app/profile/user.h"
 
 namespace game {
 
 RecoverUnreadableProfileCommand::Factory::Factory(engine::Container& container)
-    : Factory(container.Resolve<IStorage>(), container.Resolve<User>(),
-              container.Resolve<CreateNewUserCommand::Factory>()) {}
+    : Factory(container.Resolve<IStorage>(), container.Resolve<User>()) {}
 
 std::shared_ptr<RecoverUnreadableProfileCommand> RecoverUnreadableProfileCommand::Factory::Create() const {
-  return std::make_shared<RecoverUnreadableProfileCommand>(m_storage, m_user, m_createNewUserFactory);
-}
-
-RecoverUnreadableProfileCommand::~RecoverUnreadableProfileCommand() {
-  if (m_create) m_create->UnsubscribeCompleted(m_createToken);
+  return std::make_shared<RecoverUnreadableProfileCommand>(m_storage, m_user);
 }
 
 void RecoverUnreadableProfileCommand::Execute() {
@@ -29,44 +26,24 @@ void RecoverUnreadableProfileCommand::Execute() {
     OnCompleted(false);
     return;
   }
-  if (!CopyAside()) {
+  std::unique_ptr<UserModel> model = CreateNewUserCommand::NewModel();
+  std::optional<std::string> copiedTo;
+  bool saved = false;
+  const bool stored = m_storage.WriteTogether([&] {
+    copiedTo = UnreadableCopies::Keep(m_storage, kUserKey);
+    if (copiedTo) saved = m_storage.WriteText(kUserKey, DumpStored(model->ToJson()));
+  });
+  if (!stored || !copiedTo || !saved) {
+    // The transaction was undone whole: the unreadable document is still the stored one.
+    engine::log::Error("Profile recovery failed: nothing was changed; the unreadable \"{0}\" document stays as it was.",
+                       kUserKey);
     OnCompleted(false);
     return;
   }
+  m_copiedTo = *copiedTo;
   m_user.ClearStoredProfileUnreadable();
-  m_create = m_createNewUserFactory.Create();
-  m_createToken = m_create->SubscribeCompleted([this](ICommand&, bool created) {
-    const std::shared_ptr<CreateNewUserCommand> finished = std::move(m_create);
-    finished->UnsubscribeCompleted(m_createToken);
-    OnCompleted(created);
-  });
-  const std::shared_ptr<CreateNewUserCommand> create = m_create;
-  create->Execute();
-}
-
-bool RecoverUnreadableProfileCommand::CopyAside() {
-  const std::optional<std::string> text = m_storage.ReadText(kUserKey);
-  if (!text || text->empty()) return true;  // nothing left to keep
-  // Earlier copies are never replaced: take the first side key that holds nothing, unless
-  // one of them already holds this very text (a recovery interrupted before it finished).
-  for (int n = 0;; ++n) {
-    const std::string key = n == 0 ? std::string(kSideKey) : fmt::format("{0}.{1}", kSideKey, n);
-    const std::optional<std::string> existing = m_storage.ReadText(key);
-    if (existing && *existing == *text) {
-      m_copiedTo = key;
-      return true;
-    }
-    if (existing && !existing->empty()) continue;
-    if (!m_storage.WriteText(key, *text) || m_storage.ReadText(key) != text) {
-      engine::log::Error("Profile recovery stopped: the unreadable \"{0}\" document could not be copied to \"{1}\".",
-                         kUserKey, key);
-      return false;
-    }
-    m_copiedTo = key;
-    engine::log::Warning("The unreadable \"{0}\" document ({1} bytes) was kept under \"{2}\".", kUserKey, text->size(),
-                         key);
-    return true;
-  }
+  m_user.SetUserModel(std::move(model));
+  OnCompleted(true);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/app/commands/abstract_command.h"
-#include "game/app/profile/create_new_user_command.h"
 
 namespace engine {
 class Container;
@@ -15,48 +14,41 @@ namespace game {
 class IStorage;
 class User;
 
-/// The way out after LoadUserCommand found a stored "User" document it could not read:
-/// first the unreadable text is copied byte for byte to a side key ("User.unreadable", or
-/// "User.unreadable.1", ".2", … when earlier copies hold those), which nothing ever
-/// deletes or overwrites; only once that copy has been read back intact is a new profile
-/// created (CreateNewUserCommand) over the old document. Completes with false, changing
-/// nothing, when the stored profile is not known to be unreadable or the copy fails.
+/// The way out after LoadUserCommand found a stored "User" document it could not read: in
+/// one stored transaction the unreadable text is copied byte for byte to a side key
+/// (UnreadableCopies: "User.unreadable", or "User.unreadable.1", ".2", … when earlier copies
+/// hold other texts), which nothing ever deletes or overwrites, and a new profile is saved
+/// over the old document. Either both land or neither: on failure the stored document, the
+/// profile in memory and the unreadable mark stay as they were, and the command may simply
+/// run again. Completes with false, changing nothing, when the stored profile is not known
+/// to be unreadable or the transaction fails.
 class RecoverUnreadableProfileCommand : public AbstractCommand {
  public:
   static constexpr const char* kSideKey = "User.unreadable";
 
   class Factory {
    public:
-    Factory(IStorage& storage, User& user, const CreateNewUserCommand::Factory& createNewUserFactory)
-        : m_storage(storage), m_user(user), m_createNewUserFactory(createNewUserFactory) {}
-    /// Takes IStorage, User and CreateNewUserCommand::Factory from the container.
+    Factory(IStorage& storage, User& user) : m_storage(storage), m_user(user) {}
+    /// Takes IStorage and User from the container.
     explicit Factory(engine::Container& container);
     [[nodiscard]] std::shared_ptr<RecoverUnreadableProfileCommand> Create() const;
 
    private:
     IStorage& m_storage;
     User& m_user;
-    const CreateNewUserCommand::Factory& m_createNewUserFactory;
   };
 
-  RecoverUnreadableProfileCommand(IStorage& storage, User& user,
-                                  const CreateNewUserCommand::Factory& createNewUserFactory)
-      : m_storage(storage), m_user(user), m_createNewUserFactory(createNewUserFactory) {}
-  ~RecoverUnreadableProfileCommand() override;
+  RecoverUnreadableProfileCommand(IStorage& storage, User& user) : m_storage(storage), m_user(user) {}
 
   void Execute() override;
 
-  /// The key the unreadable text was copied to (empty until then).
+  /// The key the unreadable text was copied to (empty until the recovery succeeded, or when
+  /// nothing was stored).
   [[nodiscard]] const std::string& copiedTo() const { return m_copiedTo; }
 
  private:
-  bool CopyAside();
-
   IStorage& m_storage;
   User& m_user;
-  const CreateNewUserCommand::Factory& m_createNewUserFactory;
-  std::shared_ptr<CreateNewUserCommand> m_create;
-  CompletedToken m_createToken = 0;
   std::string m_copiedTo;
 };
 

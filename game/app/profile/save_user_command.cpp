@@ -15,13 +15,16 @@ std::shared_ptr<SaveUserCommand> SaveUserCommand::Factory::Create() const {
 }
 
 void SaveUserCommand::Execute() {
+  OnCompleted(Save());
+}
+
+bool SaveUserCommand::Save() {
   if (m_user.IsStoredProfileUnreadable()) {
     engine::log::Error("Profile not saved: the stored \"{0}\" document is unreadable and has not been recovered.",
                        kUserKey);
-    OnCompleted(false);
-    return;
+    return false;
   }
-  OnCompleted(m_storage.Save(m_user, kUserKey));
+  return m_storage.Save(m_user, kUserKey);
 }
 
 }  // namespace game

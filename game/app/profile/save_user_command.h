@@ -33,6 +33,8 @@ class SaveUserCommand : public AbstractCommand {
 
   SaveUserCommand(IStorage& storage, User& user) : m_storage(storage), m_user(user) {}
   void Execute() override;
+  /// The same save, answering at once: true when the store committed the profile.
+  [[nodiscard]] bool Save();
 
  private:
   IStorage& m_storage;

@@ -49,9 +49,10 @@ std::shared_ptr<IItem> User::GetItem(const std::string& itemId) const {
 void User::AddItem(std::shared_ptr<IItem> item) {
   if (!item) return;
   if (const std::shared_ptr<IItem> owned = GetItem(item->Id())) {
-    owned->SetValue(owned->Value() + item->Value());
+    owned->SetValue(Item::SaturatingSum(owned->Value(), item->Value()));
     return;
   }
+  item->SetValue(Item::SaturatingSum(0.0, item->Value()));
   m_UserModel->Items.push_back(std::move(item));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/profile/i_persistence.h"
+#include "game/app/profile/item.h"
 #include "game/app/profile/user_model.h"
 
 namespace game {
@@ -56,15 +57,16 @@ class User : public IPersistence {
     return found;
   }
   /// Credits `item`: when an item with the same id is owned (whatever its class) its value
-  /// grows by item's value; otherwise `item` itself joins the owned items.
+  /// grows by item's value, held within ±Item::kMaxValue; otherwise `item` itself joins the
+  /// owned items.
   void AddItem(std::shared_ptr<IItem> item);
   /// Debits `item`'s value from the owned item of class exactly T with the same id; does
-  /// nothing when there is none. Balances may go below zero.
+  /// nothing when there is none. Balances may go below zero (down to −Item::kMaxValue).
   template <typename T>
   void DecreaseItem(const IItem& item) {
     for (const auto& owned : m_UserModel->Items) {
       if (IsExactly<T>(owned) && owned->Id() == item.Id()) {
-        owned->SetValue(owned->Value() - item.Value());
+        owned->SetValue(Item::SaturatingSum(owned->Value(), -item.Value()));
         return;
       }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "game/app/profile/i_storage.h"
+#include "game/app/profile/unreadable_copies.h"
 #include "game/app/remote/crash_reporter.h"
 #include "game/app/remote/firebase_config.h"
 #include "game/app/remote/firebase_configs_manager.h"
@@ -97,12 +98,15 @@ void FirebaseManager::LoadDefaults() {
   // start-up itself.
   const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
+    // Kept aside once, before the next save replaces it.
+    (void)UnreadableCopies::Keep(*m_storage, kDefaultsKey);
     engine::log::Error("The stored \"{0}\" is unreadable ({1}); starting with no fallback values", kDefaultsKey,
                        doc.is_discarded() ? "not JSON" : "not a JSON object");
     return;
   }
   for (const auto& [key, value] : doc.items()) {
     if (!value.is_string()) {
+      (void)UnreadableCopies::Keep(*m_storage, kDefaultsKey);
       engine::log::Error(
           "The stored \"{0}\" is unreadable (the value of \"{1}\" is not a string); starting with no "
           "fallback values",

@@ -138,6 +138,10 @@ TEST_F(FirebaseManagerTest, UnreadableStoredDefaultsCountAsNoneAndAreLogged) {
     EXPECT_EQ(m->GetDefaultConfig("t_count"), "3");
     m->object().SetActive(false);
   }
+  // Each unreadable text was kept aside once before a save replaced it.
+  EXPECT_EQ(w.prefs->GetString("firebase_default_config.unreadable"), "{not json");
+  EXPECT_EQ(w.prefs->GetString("firebase_default_config.unreadable.1"), "[1,2]");
+  EXPECT_EQ(w.prefs->GetString("firebase_default_config.unreadable.2"), R"({"t_count": 5})");
 }
 
 TEST_F(FirebaseManagerTest, UnavailableDependenciesLeaveEveryBuiltInValue) {

@@ -16,6 +16,14 @@ std::string StringUtils::ToFormatedValue(int64_t value) {
   return std::to_string(value);
 }
 
+std::string StringUtils::ToFormatedValue(double value) {
+  // The largest doubles on either side that convert to 64 bits without overflow.
+  constexpr double kLowest = -9223372036854775808.0;
+  constexpr double kHighest = 9223372036854774784.0;
+  if (std::isnan(value)) return ToFormatedValue(int64_t{0});
+  return ToFormatedValue(static_cast<int64_t>(std::clamp(value, kLowest, kHighest)));
+}
+
 std::string StringUtils::ToClockText(float leftSeconds) {
   double seconds = std::isnan(leftSeconds) ? 0.0 : std::floor(static_cast<double>(leftSeconds));
   seconds = std::clamp(seconds, 0.0, 1.0e12);

@@ -19,8 +19,9 @@ class StringUtils {
     return ToFormatedValue(static_cast<int64_t>(value));
   }
   /// A fractional balance is truncated to an integer first (1999.9 shows as "2.00K" only
-  /// through the rounding of the quotient, never through the fraction).
-  static std::string ToFormatedValue(double value) { return ToFormatedValue(static_cast<int64_t>(value)); }
+  /// through the rounding of the quotient, never through the fraction). A value beyond the
+  /// 64-bit range shows as the nearest end of it, and an undefined one as "0".
+  static std::string ToFormatedValue(double value);
   /// A countdown as "mm:ss" of its whole seconds; a negative or undefined time reads as
   /// nothing left, and the minutes wrap at an hour as the clock's two digits do.
   static std::string ToClockText(float leftSeconds);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 namespace game {
 namespace {
 
@@ -23,6 +28,16 @@ TEST(StringUtilsTest, FractionsAreTruncatedBeforeFormatting) {
   EXPECT_EQ(StringUtils::ToFormatedValue(1500.7), "1.50K");
   EXPECT_EQ(StringUtils::ToFormatedValue(1500), "1.50K");
   EXPECT_EQ(StringUtils::ToFormatedValue(-0.5), "0");
+}
+
+TEST(StringUtilsTest, BalancesBeyondTheIntegerRangeShowTheNearestEnd) {
+  const std::string highest = StringUtils::ToFormatedValue(std::numeric_limits<int64_t>::max());
+  for (const double value : {1.0e19, 1.0e300, std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(StringUtils::ToFormatedValue(value), highest) << value;
+  }
+  EXPECT_EQ(highest.back(), 'M');
+  EXPECT_EQ(StringUtils::ToFormatedValue(-1.0e300), std::to_string(std::numeric_limits<int64_t>::min()));
+  EXPECT_EQ(StringUtils::ToFormatedValue(std::nan("")), "0");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ class Config : public IRemoteConfig {
  public:
   static constexpr const char* kUseAllSubLevelsKey = "use_all_sublevels_for_randomizing";
   static constexpr const char* kAdditionalTimeKey = "additional_time";
+  /// The largest bonus-time multiplier a remote value may set (ten times the countdown).
+  static constexpr double kMaxBonusMultiplier = 10.0;
 
   /// A pair of integers.
   struct Vector2Int {

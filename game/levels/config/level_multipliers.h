@@ -23,6 +23,9 @@ class LevelMultipliers {
     }
   };
 
+  /// The largest multiplier an offer may have; the reward flow refuses larger ones.
+  static constexpr int kMaxMultiplier = 100;
+
   std::vector<LevelMultipliersItem> m_LevelMultipliersItems;
   /// 0: never a random item; -1: always a random item; E: a random item every E levels
   /// after the last configured one.

@@ -1,5 +1,7 @@
 #include "game/levels/config/level_remote_configs.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -25,7 +27,11 @@ std::string NonEmptyList(const nlohmann::json& value) {
 std::string BonusMultiplierAtLeastOne(const nlohmann::json& value) {
   const nlohmann::json& m = value.is_object() && value.contains("multiplier") ? value["multiplier"] : nlohmann::json();
   if (!m.is_number()) return "the bonus has no multiplier";
-  // A multiplier below 1 would turn the bonus into a penalty.
+  // A multiplier below 1 would turn the bonus into a penalty; above the bound the
+  // countdown would no longer be one.
+  if (m.get<double>() > Config::kMaxBonusMultiplier) {
+    return fmt::format("the bonus multiplier must be at most {0}, found {1}", Config::kMaxBonusMultiplier, m.dump());
+  }
   return m.get<double>() >= 1.0 ? "" : "the bonus multiplier must be at least 1, found " + m.dump();
 }
 
@@ -45,6 +51,20 @@ std::string BombsExist(const nlohmann::json& value, const std::function<bool(int
         return "level " + level.value("level_number", nlohmann::json()).dump() + " names bomb " + bomb.dump() +
                ", which has no template";
       }
+    }
+  }
+  return "";
+}
+
+// Rewards are credited as coins: each must stay below a bound that keeps any multiplied
+// reward and the balance far from overflow.
+std::string RewardsWithinBound(const nlohmann::json& value) {
+  if (std::string empty = NonEmptyList(value); !empty.empty()) return empty;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const nlohmann::json& reward = value[i];
+    if (reward.is_number() && reward.get<double>() > LevelSoftMoneyProfit::kMaxLevelReward) {
+      return fmt::format("/{0}: a level reward must be at most {1}, found {2}", i,
+                         LevelSoftMoneyProfit::kMaxLevelReward, reward.dump());
     }
   }
   return "";
@@ -71,7 +91,7 @@ const RemoteConfigAdapter::Rules& LevelRemoteConfigs::Rules() {
           {LevelsConfig::kLevelsKey, &NonEmptyList},
           {LevelsTimersConfig::kTimersKey, &NonEmptyList},
           {LevelSettingsConfig::kSettingsKey, &NonEmptyList},
-          {LevelSoftMoneyProfit::kSoftMoneyKey, &NonEmptyList},
+          {LevelSoftMoneyProfit::kSoftMoneyKey, &RewardsWithinBound},
           {Config::kAdditionalTimeKey, &BonusMultiplierAtLeastOne},
       },
       {

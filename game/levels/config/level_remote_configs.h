@@ -19,8 +19,9 @@ class IRemoteConfig;
 
 class LevelRemoteConfigs {
  public:
-  /// Level, countdown, visual-setting and reward lists must not be empty, and the bonus-time
-  /// multiplier must be at least 1; the generated level count, the random seed and the
+  /// Level, countdown, visual-setting and reward lists must not be empty, no level reward may
+  /// exceed LevelSoftMoneyProfit::kMaxLevelReward, and the bonus-time multiplier must lie
+  /// within 1…Config::kMaxBonusMultiplier; the generated level count, the random seed and the
   /// all-sub-levels switch are reported as numbers and a flag.
   [[nodiscard]] static const RemoteConfigAdapter::Rules& Rules();
 

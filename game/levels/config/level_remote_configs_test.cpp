@@ -9,6 +9,7 @@
 #include "game/app/remote/fake_remote_config_service.h"
 #include "game/app/remote/remote_test_world.h"
 #include "game/levels/config/config.h"
+#include "game/levels/config/level_soft_money_profit.h"
 #include "game/levels/config/levels_config.h"
 #include "game/levels/config/levels_timers_config.h"
 
@@ -29,6 +30,9 @@ TEST_F(LevelRemoteConfigsTest, LevelConfigurationValuesThatMeanNothingUsableFall
   LevelsTimersConfig timers;
   timers.levelsTimers = {{1, 40.0F}};
   Config general;
+  LevelSoftMoneyProfit rewards;
+  rewards.softMoney = {100};
+  ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/level_soft_money_profit", rewards));
   ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/levels_config", levels));
   ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/levels_timers_config", timers));
   ASSERT_TRUE(LevelRemoteConfigs::Register(w.configs, "config/config", general));
@@ -41,7 +45,9 @@ TEST_F(LevelRemoteConfigsTest, LevelConfigurationValuesThatMeanNothingUsableFall
   for (const Case& c :
        {Case{"config_levels", "[]"}, Case{"config_levels", R"([{"level_number": 1, "sub_levels": []}])"},
         Case{"config_sublevels_timers", R"([{"sublevel_number": 1, "timer": 0}])"},
-        Case{"config_sublevels_timers", "[]"}, Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"}}) {
+        Case{"config_sublevels_timers", "[]"}, Case{"additional_time", R"({"duration": 30, "multiplier": 0.8})"},
+        Case{"additional_time", R"({"duration": 30, "multiplier": 1e9})"},
+        Case{"level_complete_reward_amount", "[100, 2000000000]"}}) {
     SCOPED_TRACE(std::string(c.key) + " <- " + c.text);
     service.values = {{c.key, c.text}};
     FirebaseManager* m = w.StartManager();
@@ -51,6 +57,7 @@ TEST_F(LevelRemoteConfigsTest, LevelConfigurationValuesThatMeanNothingUsableFall
     ASSERT_EQ(timers.levelsTimers.size(), 1U);
     EXPECT_FLOAT_EQ(timers.levelsTimers[0].timer, 40.0F);
     EXPECT_FLOAT_EQ(general.m_bonusConfig.multiplier, 1.3F);
+    EXPECT_EQ(rewards.softMoney, std::vector<int>{100});
     bool listed = false;
     for (const auto& p : m->LastIssue().affectedParameters) {
       if (p.parameterName == c.key) {

@@ -12,6 +12,8 @@ namespace game {
 class LevelSoftMoneyProfit : public IRemoteConfig {
  public:
   static constexpr const char* kSoftMoneyKey = "level_complete_reward_amount";
+  /// The largest base reward a level may pay; remote lists with larger entries are refused.
+  static constexpr int kMaxLevelReward = 1000000;
 
   std::vector<int> softMoney;
 

@@ -40,6 +40,9 @@ namespace game {
 namespace {
 
 constexpr float kMistakeNotificationSeconds = 1.0F;
+// Told once when a stored write of progress or coins failed; the next save tries again.
+constexpr const char* kSaveFailedText = "Your progress could not be saved. It will be saved again shortly.";
+constexpr float kSaveFailedNotificationSeconds = 3.0F;
 
 }  // namespace
 
@@ -79,6 +82,7 @@ void BombGameManager::Inject(engine::Container& c) {
 
   m_feedback.Bind(m_user, m_device);
   m_reward.Bind(m_prefs, m_user, m_saveUser, m_LevelSoftMoneyProfit, m_LevelMultipliers);
+  m_reward.OnSaveFailed([this] { ShowNotification(kSaveFailedText, kSaveFailedNotificationSeconds); });
   m_package.Bind(m_LevelsConfig, m_Config, m_levelsConfig, m_content);
 }
 
@@ -247,7 +251,7 @@ void BombGameManager::AnimateBombRemoval() {
 
 void BombGameManager::LevelUp() {
   ChangeState(GameState::RankUp);
-  ++m_playerOverallProgress;
+  m_playerOverallProgress = RewardSettlement::NextProgress(m_playerOverallProgress);
   ++m_currentLevel;
   SetCurrentLevelProgression(0);
   SaveData();

@@ -184,7 +184,7 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   [[nodiscard]] int profitMultiplier() const { return m_reward.profitMultiplier(); }
   [[nodiscard]] int profitMultiplierTryIndex() const { return m_reward.profitMultiplierTryIndex(); }
   /// The coins won on the result screen and not yet in the balance.
-  [[nodiscard]] int resultProfitSoftMoney() const { return m_reward.resultProfitSoftMoney(); }
+  [[nodiscard]] int64_t resultProfitSoftMoney() const { return m_reward.resultProfitSoftMoney(); }
   /// What the map is told about the last level.
   [[nodiscard]] bool isWinInLastGame() const { return m_lobby.isWinInLastGame(); }
   [[nodiscard]] bool isLoseInLastGame() const { return m_lobby.isLoseInLastGame(); }
@@ -307,7 +307,9 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   void SetSettingType(LevelSettingsConfig::SettingType type) { m_CurrentSettingType = type; }
   void SetBombs(std::vector<engine::Object*> bombs) { m_bombs = std::move(bombs); }
   void SetCurrentBombAmount(int amount) { m_currentBombAmount = amount; }
-  void IncreasePlayerOverallProgress() { ++m_playerOverallProgress; }
+  void IncreasePlayerOverallProgress() {
+    m_playerOverallProgress = RewardSettlement::NextProgress(m_playerOverallProgress);
+  }
   void MarkGameComplete() { m_isGameComplete = true; }
   /// The next bomb to start is the level's first (its bonus time may show).
   void MarkFirstSublevel() { m_isFirstSublevel = true; }

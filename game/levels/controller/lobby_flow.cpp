@@ -295,7 +295,7 @@ void LobbyFlow::OnMultiplierClicked() {
           engine::log::Info("BombGameManager: the multiplier video ended after the reward was settled; ignored");
           return;
         }
-        SettleReward(reward.profitSoftMoney() * reward.profitMultiplier());
+        SettleReward(reward.MultipliedProfit());
       },
       [rebind](const AdsError& /*error*/) { rebind(); }, kMultiplierPlacement);
 }
@@ -305,7 +305,7 @@ void LobbyFlow::OnNoThanksClicked() {
   SettleReward(m_controller.m_reward.profitSoftMoney());
 }
 
-void LobbyFlow::SettleReward(int amount) {
+void LobbyFlow::SettleReward(int64_t amount) {
   if (!m_controller.m_reward.Settle(amount)) return;
   ILevelResult* result = m_controller.levelResult();
   if (!result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -57,7 +58,7 @@ class LobbyFlow {
   void OnMultiplierClicked();
   void OnNoThanksClicked();
   /// The first choice on the victory panel fixes the amount; later ones are ignored.
-  void SettleReward(int amount);
+  void SettleReward(int64_t amount);
   /// Flies the pending coins; the first coin credits them, the last returns to the lobby.
   void FlyResultProfit(ILevelResult& result, bool toWorkshop);
   void StartMenuRoutine(float delay, bool toWorkshop);

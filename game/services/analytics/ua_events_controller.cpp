@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "game/app/profile/i_storage.h"
+#include "game/app/profile/unreadable_copies.h"
 #include "game/app/profile/utc_clock.h"
 #include "game/services/ads/i_ads_sdk.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
@@ -96,11 +97,11 @@ void UAEventsController::BeginLoad() {
     }
     m_load = m_storage->Load(m_persistence, SavePath).Subscribe([this](const bool& ok) {
       if (!ok) {
-        // The record cannot be read: keep its text aside and go on with a fresh one rather
-        // than stop sending milestones for good.
-        if (auto text = m_storage->ReadText(SavePath)) m_storage->WriteText(kUnreadableCopyKey, *text);
+        // The record cannot be read: keep its text aside (each unreadable version once) and
+        // go on with a fresh one rather than stop sending milestones for good.
+        const std::optional<std::string> copy = UnreadableCopies::Keep(*m_storage, SavePath);
         engine::log::Error("UAEventsController: \"{0}\" is unreadable; a copy is kept under \"{1}\"", SavePath,
-                           kUnreadableCopyKey);
+                           copy.value_or("(nowhere: the copy failed)"));
         m_data = AnalyticsData{};
         m_data.m_firstLaunch = NowTicks();
       }

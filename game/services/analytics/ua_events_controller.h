@@ -30,7 +30,8 @@ class UAEventsController : public engine::Component {
   DEFUSE_COMPONENT(UAEventsController)
  public:
   static constexpr const char* SavePath = "AnalyticsData";
-  /// Where an unreadable record is copied before a fresh one replaces it.
+  /// Where the first unreadable record is copied before a fresh one replaces it; later
+  /// unreadable records go to "AnalyticsData.unreadable.1", ".2", … (UnreadableCopies).
   static constexpr const char* kUnreadableCopyKey = "AnalyticsData.unreadable";
 
   template <typename T>

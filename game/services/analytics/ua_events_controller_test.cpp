@@ -39,6 +39,7 @@ class DeferredStorage : public IStorage {
   }
   std::optional<std::string> ReadText(const std::string& key) override { return m_inner.ReadText(key); }
   bool WriteText(const std::string& key, const std::string& text) override { return m_inner.WriteText(key, text); }
+  bool WriteTogether(const std::function<void()>& writes) override { return m_inner.WriteTogether(writes); }
 
   /// Answers every waiting query and load (and those they start in turn).
   void Release() {
@@ -204,6 +205,21 @@ TEST_F(UAEventsControllerTest, NothingLoadsUntilRemoteConfigurationIsReady) {
   w.world.TickFrames(1);
   storage.Release();
   EXPECT_TRUE(controller->loaded());
+}
+
+TEST_F(UAEventsControllerTest, EveryUnreadableRecordIsKeptOnce) {
+  // Two runs find two different unreadable records, a third finds the first one again.
+  const char* const records[] = {"{first", "[second]", "{first"};
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
+    ASSERT_TRUE(prefs->SetString(UAEventsController::SavePath, record));
+    GameRun run(*prefs);
+    run.storage.Release();
+    ASSERT_TRUE(run.controller->loaded());
+  }
+  EXPECT_EQ(prefs->GetString(UAEventsController::kUnreadableCopyKey), "{first");
+  EXPECT_EQ(prefs->GetString(std::string(UAEventsController::kUnreadableCopyKey) + ".1"), "[second]");
+  EXPECT_FALSE(prefs->HasKey(std::string(UAEventsController::kUnreadableCopyKey) + ".2"));
 }
 
 }  // namespace
