@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/component.h"
 #include "engine/testing/temp_dir.h"
 #include "game/modules/base/module_class.h"
@@ -32,18 +34,44 @@ class ValidatorTestModule : public ModuleClass {
 DEFUSE_COMPONENT_TYPE(ValidatorTestModule)
 
 /// A module whose class fixes its kind, as the real module classes do: content that uses
-/// it never writes moduleType.
+/// it never writes moduleType. It shows a colour, by default a named white.
 class ValidatorTestWire : public ModuleClass {
   DEFUSE_COMPONENT(ValidatorTestWire)
 
  public:
+  engine::Color color = engine::Color::White();
+  std::string colorName = "WHITE";
+
   ValidatorTestWire() { moduleType = ModuleType::Wire; }
   template <typename T>
   static void DescribeFields(T& t) {
     DescribeModuleFields(t);
+    t("color", &ValidatorTestWire::color)("colorName", &ValidatorTestWire::colorName);
+  }
+  [[nodiscard]] ModuleLooks GetLooks() const override {
+    ModuleLooks looks = ModuleClass::GetLooks();
+    looks.color = color;
+    looks.colorName = colorName;
+    return looks;
   }
 };
 DEFUSE_COMPONENT_TYPE(ValidatorTestWire)
+
+/// A module that learns its kind only when it wakes, as several real module classes do.
+class ValidatorTestAwakeKeypad : public ModuleClass {
+  DEFUSE_COMPONENT(ValidatorTestAwakeKeypad)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& t) {
+    DescribeModuleFields(t);
+  }
+  void Awake() override {
+    ModuleClass::Awake();
+    moduleType = ModuleType::Keypad;
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestAwakeKeypad)
 
 /// Stands in for the instruction panel's card variant, which this test does not link.
 class ValidatorTestStepItem : public engine::Component {
@@ -162,7 +190,53 @@ std::string LevelList(const std::string& subLevels) {
   return R"({"$asset": "LevelsConfig", "levels": [{"level_number": 1, "sub_levels": )" + subLevels + "}]}";
 }
 
+/// A bomb of two wires (each given as its override of ValidatorTestWire) that may wear the
+/// body "bodies/dark", whose shell is a near-black.
+std::string TwoWireBomb(const std::string& first, const std::string& second) {
+  return R"({"components": [{"type": "BombInfo", "modules": ["#a", "#b"]}],
+      "children": [
+        {"name": "a", "prefab": "modules/wire", "overrides": {"": {"components": {"ValidatorTestWire": )" +
+         first + R"(}}}},
+        {"name": "b", "prefab": "modules/wire", "overrides": {"": {"components": {"ValidatorTestWire": )" +
+         second + R"(}}}},
+        {"name": "settings", "components": [{"type": "BombLevelSettings",
+          "m_settings": {"m_items": [{"m_type": "neon", "m_bombs": ["@bodies/dark"]}]}}]}]})";
+}
+
+const std::pair<std::string, std::string> kDarkBody = {
+    "bodies/dark.json",
+    R"({"children": [{"name": "shell", "components": [{"type": "MeshRenderer", "material": {"color": "#22222c"}}]}]})"};
+
 const RuleCase kRuleCases[] = {
+    {"KindPickedWhenTheModuleWakesWithoutCard",
+     {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestAwakeKeypad"}]})"},
+      {"bombs/gifts/bomb_gift_1001.json", R"({"components": [{"type": "BombInfo", "modules": ["#a"]}],
+          "children": [{"name": "a", "prefab": "modules/keypad"}]})"}},
+     std::string("modules/keypad.json: /components/0: module kind \"Keypad\" ") + kNoCard},
+    {"ModuleColourLostOnItsBody",
+     {kDarkBody,
+      {"bombs/general/bomb_1.json",
+       TwoWireBomb(R"({"color": "#ececec", "colorName": "WHITE"})", R"({"color": "#1c1c1f", "colorName": "BLACK"})")}},
+     "bombs/general/bomb_1.json: /children/1: module \"b\" (BLACK #1c1c1f) is hard to see on dark (#22222c): CIEDE2000 "
+     "difference 4.9, at least 15 is needed"},
+    {"SameKindPairAlikeToAColourBlindPlayer",
+     {kDarkBody,
+      {"bombs/general/bomb_1.json",
+       TwoWireBomb(R"({"color": "#d42a2a", "colorName": "RED"})", R"({"color": "#2fa84a", "colorName": "GREEN"})")}},
+     "bombs/general/bomb_1.json: /children/1: modules \"a\" (RED #d42a2a) and \"b\" (GREEN #2fa84a) look alike under "
+     "deuteranopia: CIEDE2000 difference 8.5, at least 20 is needed unless their labels differ"},
+    {"ColouredModuleThatNamesNoColour",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [{"name": "a", "prefab": "modules/wire",
+           "overrides": {"": {"components": {"ValidatorTestWire": {"color": "#f2c81e", "colorName": ""}}}}}]})"}},
+     "bombs/general/bomb_1.json: /children/0: module \"a\" shows a colour (#f2c81e) but names none, so its card's "
+     "caption stays empty (give it a colorName)"},
+    {"CardPictureThatIsNoImage",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [{"name": "a", "prefab": "modules/wire",
+           "overrides": {"": {"components": {"ValidatorTestWire": {"instructionImage": "ui/press_twice"}}}}}]})"}},
+     "bombs/general/bomb_1.json: /children/0: module \"a\" has the card picture \"ui/press_twice\", which is no image "
+     "of the content (no file ui/press_twice.png)"},
     {"KindWrittenOnAModuleWithoutCard",
      {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"}},
      std::string("modules/keypad.json: /components/0/moduleType: module kind \"Keypad\" ") + kNoCard},
@@ -333,6 +407,22 @@ TEST_F(ContentValidatorTest, AModuleWhoseKindIsPickedWhenItWakesIsNotJudged) {
   EXPECT_EQ(validator.summary().moduleKinds, 2U);
 }
 
+TEST_F(ContentValidatorTest, ColourBlindLookalikesPassWhenTheirLabelsDiffer) {
+  WriteContent(
+      {kDarkBody,
+       {"bombs/general/bomb_1.json", TwoWireBomb(R"({"color": "#d42a2a", "colorName": "RED", "label": "1"})",
+                                                 R"({"color": "#2fa84a", "colorName": "GREEN", "label": "2"})")}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+}
+
+TEST_F(ContentValidatorTest, TheSummaryCountsTheKindsTheBombsUse) {
+  WriteContent(
+      {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"},
+       {"modules/keypad_card.json", R"({"components": [{"type": "InstructionStepItem", "moduleType": "Keypad"}]})"}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+  EXPECT_EQ(validator.summary().moduleKinds, 2U) << "the keypad is on no bomb";
+}
+
 TEST_F(ContentValidatorTest, ProblemsComeOrderedByFileAndAFixedFileIsReadAgain) {
   WriteContent(
       {{"config/levels_config.json", LevelList("[9]")}, {"bombs/general/bomb_1.json", Bomb(R"("modules": [])")}});
@@ -431,6 +521,61 @@ TEST(RealContent, ValidatesInTheDocumentedFormat) {
   }
   EXPECT_EQ(run.lines.back(), std::to_string(run.lines.size() - 1) +
                                   (run.lines.size() == 2 ? " problem" : " problems") + " in " DEFUSE_CONTENT_DIR);
+}
+
+// The shipped content passes every check, and the summary counts what its bombs use.
+TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
+  const ToolRun run = RunTool("validate --content " DEFUSE_CONTENT_DIR);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.lines,
+              ::testing::ElementsAre(::testing::MatchesRegex(
+                  "content OK: [0-9]+ files, 23 bombs, 9 module kinds with [0-9]+ card variants, 16 levels")));
+}
+
+// A card variant moved to another kind leaves the shipped wires without a card.
+TEST(RealContent, AWireCardGivenAnotherKindIsReported) {
+  engine::testing::TempDir temp{"defuse_validate_real"};
+  fs::copy(DEFUSE_CONTENT_DIR, temp.path(), fs::copy_options::recursive);
+  const fs::path card = temp.path() / "modules/wires/wire_card.json";
+  std::stringstream text;
+  text << std::ifstream(card).rdbuf();
+  const std::string original = text.str();
+  const std::string moved =
+      std::regex_replace(original, std::regex(R"("moduleType": "Wire")"), R"("moduleType": "Batteries")");
+  ASSERT_NE(moved, original);
+  std::ofstream(card) << moved;
+  const ToolRun run = RunTool("validate --content " + temp.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.lines, Contains(HasSubstr("module kind \"Wire\" has no instruction card variant")));
+}
+
+/// A content file of the shipped content, comments allowed.
+engine::Json ShippedJson(const std::string& relative) {
+  std::stringstream text;
+  text << std::ifstream(fs::path(DEFUSE_CONTENT_DIR) / relative).rdbuf();
+  return engine::Json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+}
+
+// docs/levels.md describes the shipped level list, catalogue and coins, not an older one.
+TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
+  std::stringstream text;
+  text << std::ifstream(DEFUSE_LEVELS_DOC).rdbuf();
+  const std::string doc = text.str();
+  const auto builtIn = doc.find("### Built-in values");
+  ASSERT_NE(builtIn, std::string::npos);
+  const std::string section = doc.substr(builtIn, doc.find("\n## ", builtIn) - builtIn);
+
+  const engine::Json catalogue = ShippedJson("config/levels.json");
+  const engine::Json levels = ShippedJson("config/levels_config.json");
+  const engine::Json coins = ShippedJson("config/level_soft_money_profit.json")["softMoney"];
+  const size_t general = catalogue["GeneralLevels"].size();
+  const size_t gifts = catalogue["GiftLevels"].size();
+  ASSERT_GE(coins.size(), 16U);
+  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
+  EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),
+                                             coins[14].get<int>())));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_mesh.h"
+#include "game/modules/buttons/button_module_script.h"
 #include "game/modules/buttons/button_press.h"
 #include "game/modules/buttons/buttons_test_fixture.h"
 #include "game/modules/buttons/covered_button_module_script.h"
@@ -39,6 +41,21 @@ TEST_F(PressModulesTest, EveryPrefabLoadsAndEachInteractablePartHasABoxCollider)
     EXPECT_LE(bounds.extents.y, 0.25F) << prefab;
   }
   EXPECT_TRUE(content.errors().empty());
+}
+
+// What the cards say of the shipped buttons: a button that takes three presses shows them
+// in its card's picture (an image of the content), a single press shows none.
+TEST_F(PressModulesTest, TheTripleButtonsCardPictureShowsItsThreePresses) {
+  auto* triple = Spawn<ButtonModuleScript>("button_triple");
+  auto* single = Spawn<ButtonModuleScript>("button", {1, 0, 2});
+  ASSERT_NE(triple, nullptr);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(triple->partState.size(), 3U);
+  const std::string picture = triple->GetLooks().picture;
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(DEFUSE_CONTENT_DIR) / (picture + ".png")))
+      << picture;
+  EXPECT_EQ(single->GetLooks().picture, "");
 }
 
 // ---- covered button ----------------------------------------------------------------------------

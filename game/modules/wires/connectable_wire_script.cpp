@@ -33,6 +33,7 @@ void ConnectableWireScript::SetWiresConnectable(bool isConnect) {
 ModuleLooks ConnectableWireScript::GetLooks() const {
   ModuleLooks looks = ModuleClass::GetLooks();
   looks.color = color;
+  looks.colorName = colorName;
   return looks;
 }
 
