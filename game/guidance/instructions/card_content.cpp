@@ -63,7 +63,7 @@ CardContent DescribeCard(ModuleType kind, const ModuleLooks& looks) {
   }
   card.text = ToUpperAscii(std::move(text));
   // The letter the colour-blind aid prints on the module, so that card and module match.
-  if (!looks.colorLetter.empty() && !card.text.empty()) card.text = "(" + looks.colorLetter + ") " + card.text;
+  if (!looks.colorLetter.empty() && !card.text.empty()) card.text = looks.colorLetter + "·" + card.text;
   card.tint = looks.color;
   card.picture = looks.picture;
   return card;

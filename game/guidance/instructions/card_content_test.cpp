@@ -63,7 +63,7 @@ TEST(CardContentTest, TheCardLeadsWithTheLetterTheColourBlindAidPrintsOnTheModul
   ModuleLooks looks = Looks("RED · 3 S", "", "", engine::Color(1, 0, 0, 1));
   EXPECT_EQ(DescribeCard(ModuleType::HoldButton, looks).text, "RED · 3 S");
   looks.colorLetter = "R";
-  EXPECT_EQ(DescribeCard(ModuleType::HoldButton, looks).text, "(R) RED · 3 S");
+  EXPECT_EQ(DescribeCard(ModuleType::HoldButton, looks).text, "R·RED · 3 S");
 }
 
 TEST(CardContentTest, UpperCaseLeavesNonAsciiBytesAlone) {

@@ -30,7 +30,7 @@ class ColorLetterMark : public engine::Component {
   /// The part the letter is printed on: it sits in front of this renderer's middle.
   engine::Ref<engine::MeshRenderer> surface;
   /// Height of the letter in the module's units.
-  float characterSize = 0.07F;
+  float characterSize = 0.1F;
 
   template <typename T>
   static void DescribeFields(T& t) {
