@@ -12,18 +12,16 @@
 
 #include <fmt/format.h>
 
-#include "apps/defuse-content/color_vision.h"
+#include "apps/defuse-content/module_looks_check.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/guidance/instructions/card_variant_files.h"
 #include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
-#include "game/modules/buttons/button_module_script.h"
 
 namespace game {
 
@@ -38,13 +36,6 @@ constexpr std::string_view kJsonExtension = ".json";
 constexpr std::string_view kScenesFolder = "scenes/";
 constexpr const char* kBombComponent = "BombInfo";
 constexpr const char* kStepItemComponent = "InstructionStepItem";
-constexpr const char* kBodyShell = "shell";
-
-// The contrasts a player needs (CIEDE2000): a module's colour against the body it sits on,
-// and two modules of one kind on one bomb as a protanope and a deuteranope see them, unless
-// their printed labels tell them apart.
-constexpr double kMinBodyContrast = 15.0;
-constexpr double kMinColorBlindContrast = 20.0;
 
 /// Every .json file under the content directory, relative and with '/' separators, in
 /// name order; hidden files and folders are skipped, as the content library skips them.
@@ -183,26 +174,6 @@ std::string BombFile(int number) {
   const std::string path =
       number >= Levels::kFirstGiftId ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number);
   return path + std::string(kJsonExtension);
-}
-
-/// "#d42a2a", as content writes colours.
-std::string Hex(const engine::Color& c) {
-  const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
-  return fmt::format("#{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b));
-}
-
-/// The colour modules are seen against on a body: its shell's, else its first surface's.
-std::optional<engine::Color> BodyColor(const Object& body) {
-  std::optional<engine::Color> first;
-  std::optional<engine::Color> shell;
-  body.Visit(/*includeInactive=*/false, [&](const Object& object) {
-    if (const auto* surface = object.GetComponent<engine::MeshRenderer>()) {
-      if (!first) first = surface->material.color;
-      if (object.name == kBodyShell) shell = surface->material.color;
-    }
-    return !shell.has_value();
-  });
-  return shell ? shell : first;
 }
 
 /// A module's kind and looks once it is awake.
@@ -348,103 +319,36 @@ class Pass {
     return m_woken.emplace(&module, std::move(woken)).first->second;
   }
 
-  /// What a module's card needs from its looks: a coloured module names its colour (the
-  /// card's caption stays empty otherwise), a hold button says how long it is held, and a
-  /// picture is a file of the content.
-  void CheckCard(const std::string& file, const Object& object, const ModuleClass& module, const ModuleLooks& looks,
-                 const std::string& pointer) {
-    if (looks.color && looks.colorName.empty() && looks.text.empty() && looks.label.empty()) {
-      Report(file, pointer,
-             fmt::format("module \"{}\" shows a colour ({}) but names none, so its card's caption stays empty (give it "
-                         "a colorName)",
-                         object.name, Hex(*looks.color)));
-    }
-    if (const auto* button = dynamic_cast<const ButtonModuleScript*>(&module); button && button->haveToHold) {
-      const std::string seconds = fmt::format(" · {:g} S", button->timeToHold);
-      if (!button->colorName.ends_with(seconds)) {
-        Report(file, pointer,
-               fmt::format("hold button \"{}\" is held for {:g} s, but its colorName \"{}\" does not say so (it ends "
-                           "in \"{}\")",
-                           object.name, button->timeToHold, button->colorName, seconds));
-      }
-    }
-    if (!looks.picture.empty()) {
-      std::error_code ec;
-      const fs::path sprite = m_dir / (looks.picture.ends_with(".png") ? looks.picture : looks.picture + ".png");
-      if (!fs::is_regular_file(sprite, ec)) {
-        Report(file, pointer,
-               fmt::format("module \"{}\" has the card picture \"{}\", which is no image of the content (no file {})",
-                           object.name, looks.picture, sprite.lexically_relative(m_dir).generic_string()));
-      }
-    }
-  }
-
-  /// Colours a player can tell apart: each module's colour against every body the bomb may
-  /// wear, and each two modules of one kind as colour-blind players see them.
+  /// The looks checks of one bomb (module_looks_check.h): its modules as they are once
+  /// awake, and the bodies its BombLevelSettings lists for the visual settings.
   void CheckLooks(const std::string& file, const Object& root,
                   const std::unordered_map<const Object*, std::string>& pointers) {
-    struct Seen {
-      const Object* object;
-      ModuleType kind;
-      engine::Color color;
-      std::string name;
-      std::string label;
-    };
     auto pointerOf = [&](const Object* object) {
       while (object != nullptr && !pointers.contains(object)) object = object->parent();
       return object == nullptr ? std::string() : pointers.at(object);
     };
-    std::vector<Seen> modules;
-    std::vector<std::pair<std::string, engine::Color>> bodies;
+    std::vector<ModuleLooksCheck::Module> modules;
+    std::vector<ModuleLooksCheck::Body> bodies;
     root.Visit(/*includeInactive=*/true, [&](const Object& object) {
       for (const auto& c : object.components()) {
         if (const auto* module = dynamic_cast<const ModuleClass*>(c.get())) {
           const WokenModule& woken = Wake(object, *module);
-          CheckCard(file, object, *module, woken.looks, pointerOf(&object));
-          if (!woken.looks.color) continue;
-          modules.push_back({&object, woken.kind, *woken.looks.color,
-                             woken.looks.colorName.empty() ? object.name : woken.looks.colorName, woken.looks.label});
+          modules.push_back({&object, module, woken.kind, woken.looks, pointerOf(&object)});
         } else if (const auto* settings = dynamic_cast<const BombLevelSettings*>(c.get())) {
           for (const auto& item : settings->m_settings.m_items) {
             for (const auto& ref : item.m_bombs) {
               const Object* body = ref.get();
               if (body == nullptr) continue;
-              if (auto color = BodyColor(*body)) bodies.emplace_back(body->name, *color);
+              if (auto color = ModuleLooksCheck::BodyColor(*body)) bodies.push_back({body->name, *color});
             }
           }
         }
       }
       return true;
     });
-    for (const Seen& m : modules) {
-      for (const auto& [bodyName, bodyColor] : bodies) {
-        const double contrast = ColorVision::Difference(m.color, bodyColor);
-        if (contrast >= kMinBodyContrast) continue;
-        Report(file, pointerOf(m.object),
-               fmt::format("module \"{}\" ({} {}) is hard to see on {} ({}): CIEDE2000 difference {:.1f}, at least {} "
-                           "is needed",
-                           m.object->name, m.name, Hex(m.color), bodyName, Hex(bodyColor), contrast, kMinBodyContrast));
-      }
-    }
-    using D = ColorVision::Deficiency;
-    for (size_t i = 0; i < modules.size(); ++i) {
-      for (size_t j = i + 1; j < modules.size(); ++j) {
-        const Seen& a = modules[i];
-        const Seen& b = modules[j];
-        if (a.kind != b.kind) continue;
-        if (!a.label.empty() && !b.label.empty() && a.label != b.label) continue;
-        for (const auto& [deficiency, name] :
-             {std::pair{D::Protanopia, "protanopia"}, {D::Deuteranopia, "deuteranopia"}}) {
-          const double contrast = ColorVision::Difference(a.color, b.color, deficiency);
-          if (contrast >= kMinColorBlindContrast) continue;
-          Report(file, pointerOf(b.object),
-                 fmt::format("modules \"{}\" ({} {}) and \"{}\" ({} {}) look alike under {}: CIEDE2000 difference "
-                             "{:.1f}, at least {} is needed unless their labels differ",
-                             a.object->name, a.name, Hex(a.color), b.object->name, b.name, Hex(b.color), name, contrast,
-                             kMinColorBlindContrast));
-        }
-      }
-    }
+    const ModuleLooksCheck check(
+        m_dir, [&](const std::string& pointer, std::string message) { Report(file, pointer, std::move(message)); });
+    check.CheckBomb(modules, bodies);
   }
 
   void CheckBomb(const std::string& file, const Json& doc, const engine::Component& info) {

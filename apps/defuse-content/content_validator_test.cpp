@@ -2,18 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
-#include <fmt/format.h>
-
+#include "apps/defuse-content/tool_run.h"
 #include "engine/core/component.h"
 #include "engine/testing/temp_dir.h"
 #include "game/modules/base/module_class.h"
@@ -94,6 +89,8 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::Field;
 using ::testing::HasSubstr;
+using testing::RunTool;
+using testing::ToolRun;
 
 /// A small content tree with no problem: two module prefabs (one kind written, one fixed
 /// by its class and matched by number on the card), a card file, an ordinary and a gift
@@ -466,27 +463,6 @@ TEST_F(ContentValidatorTest, AKindWithoutAVariantAnywhereIsToldBothPlaces) {
 
 // ---- the tool itself ----------------------------------------------------------------------
 
-struct ToolRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
-
-ToolRun RunTool(const std::string& arguments) {
-  ToolRun run;
-  const std::string command = std::string(DEFUSE_CONTENT_TOOL) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  return run;
-}
-
 TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
   Write("config/levels_config.json", LevelList("[4]"));
   const ToolRun run = RunTool("validate --content " + dir.string());
@@ -501,81 +477,6 @@ TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
 
 TEST_F(ContentValidatorTest, ToolRefusesToRunWithoutACommand) {
   EXPECT_NE(RunTool("").status, 0);
-}
-
-// The shipped content, through the tool with every game library linked. Content that is
-// still being written may leave problems; what must hold is that the run completes and
-// speaks the documented format.
-TEST(RealContent, ValidatesInTheDocumentedFormat) {
-  const ToolRun run = RunTool("validate --content " DEFUSE_CONTENT_DIR);
-  ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status;
-  ASSERT_FALSE(run.lines.empty());
-  if (run.status == 0) {
-    ASSERT_EQ(run.lines.size(), 1U);
-    EXPECT_THAT(run.lines[0], ::testing::StartsWith("content OK: "));
-    return;
-  }
-  const std::regex problem(R"(^[^ :][^:]*\.json: /[^:]*: .+$)");
-  for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
-    EXPECT_TRUE(std::regex_match(run.lines[i], problem)) << run.lines[i];
-  }
-  EXPECT_EQ(run.lines.back(), std::to_string(run.lines.size() - 1) +
-                                  (run.lines.size() == 2 ? " problem" : " problems") + " in " DEFUSE_CONTENT_DIR);
-}
-
-// The shipped content passes every check, and the summary counts what its bombs use.
-TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
-  const ToolRun run = RunTool("validate --content " DEFUSE_CONTENT_DIR);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.lines,
-              ::testing::ElementsAre(::testing::MatchesRegex(
-                  "content OK: [0-9]+ files, 23 bombs, 9 module kinds with [0-9]+ card variants, 16 levels")));
-}
-
-// A card variant moved to another kind leaves the shipped wires without a card.
-TEST(RealContent, AWireCardGivenAnotherKindIsReported) {
-  engine::testing::TempDir temp{"defuse_validate_real"};
-  fs::copy(DEFUSE_CONTENT_DIR, temp.path(), fs::copy_options::recursive);
-  const fs::path card = temp.path() / "modules/wires/wire_card.json";
-  std::stringstream text;
-  text << std::ifstream(card).rdbuf();
-  const std::string original = text.str();
-  const std::string moved =
-      std::regex_replace(original, std::regex(R"("moduleType": "Wire")"), R"("moduleType": "Batteries")");
-  ASSERT_NE(moved, original);
-  std::ofstream(card) << moved;
-  const ToolRun run = RunTool("validate --content " + temp.path().string());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.lines, Contains(HasSubstr("module kind \"Wire\" has no instruction card variant")));
-}
-
-/// A content file of the shipped content, comments allowed.
-engine::Json ShippedJson(const std::string& relative) {
-  std::stringstream text;
-  text << std::ifstream(fs::path(DEFUSE_CONTENT_DIR) / relative).rdbuf();
-  return engine::Json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-}
-
-// docs/levels.md describes the shipped level list, catalogue and coins, not an older one.
-TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
-  std::stringstream text;
-  text << std::ifstream(DEFUSE_LEVELS_DOC).rdbuf();
-  const std::string doc = text.str();
-  const auto builtIn = doc.find("### Built-in values");
-  ASSERT_NE(builtIn, std::string::npos);
-  const std::string section = doc.substr(builtIn, doc.find("\n## ", builtIn) - builtIn);
-
-  const engine::Json catalogue = ShippedJson("config/levels.json");
-  const engine::Json levels = ShippedJson("config/levels_config.json");
-  const engine::Json coins = ShippedJson("config/level_soft_money_profit.json")["softMoney"];
-  const size_t general = catalogue["GeneralLevels"].size();
-  const size_t gifts = catalogue["GiftLevels"].size();
-  ASSERT_GE(coins.size(), 16U);
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
-  EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
-  EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
-  EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),
-                                             coins[14].get<int>())));
 }
 
 }  // namespace
