@@ -12,11 +12,13 @@
 
 #include <fmt/format.h>
 
+#include "apps/defuse-content/module_looks_check.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "game/guidance/instructions/card_variant_files.h"
+#include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
@@ -174,6 +176,12 @@ std::string BombFile(int number) {
   return path + std::string(kJsonExtension);
 }
 
+/// A module's kind and looks once it is awake.
+struct WokenModule {
+  ModuleType kind = ModuleType::None;
+  ModuleLooks looks;
+};
+
 /// One run of the checks over one content directory.
 class Pass {
  public:
@@ -243,6 +251,7 @@ class Pass {
     for (const auto& c : root->components()) {
       if (c->Type().name == kBombComponent) {
         CheckBomb(file, *doc, *c);
+        CheckLooks(file, *root, pointers);
         break;
       }
     }
@@ -254,11 +263,14 @@ class Pass {
       for (const auto& c : object.components()) {
         const auto* module = dynamic_cast<const ModuleClass*>(c.get());
         if (module == nullptr) continue;
-        const Json kindJson = engine::Serializer<ModuleType>::Write(module->moduleType);
+        // Many classes pick their kind when they wake (some from their own fields), so the
+        // kind is read from an awoken copy rather than from the dormant template.
+        const ModuleType type = Wake(object, *module).kind;
+        if (type == ModuleType::None) continue;
+        const Json kindJson = engine::Serializer<ModuleType>::Write(type);
         const std::string kind = kindJson.is_string() ? kindJson.get<std::string>() : kindJson.dump();
-        // A module whose class picks its kind when it wakes (from its own fields) shows
-        // None in the dormant template; there is nothing to match before it wakes.
-        if (module->moduleType == ModuleType::None || m_kinds.contains(kind)) continue;
+        if (file.starts_with("bombs/")) m_bombKinds.insert(kind);
+        if (m_kinds.contains(kind)) continue;
         // The nearest object this file wrote a node for; objects from inside a prefab
         // point at the prefab line that brought them.
         const Object* at = &object;
@@ -288,6 +300,55 @@ class Pass {
       }
       return true;
     });
+  }
+
+  /// What a module is once it has woken: its kind and its looks, read from a live copy
+  /// that is thrown away again (the templates stay dormant).
+  const WokenModule& Wake(const Object& object, const ModuleClass& module) {
+    if (const auto known = m_woken.find(&module); known != m_woken.end()) return known->second;
+    size_t index = 0;
+    while (object.components()[index].get() != &module) ++index;
+    WokenModule woken{module.moduleType, module.GetLooks()};
+    if (Object* copy = m_world.Instantiate(object)) {
+      copy->SetActive(true);
+      if (const auto* live = dynamic_cast<const ModuleClass*>(copy->components()[index].get())) {
+        woken = {live->moduleType, live->GetLooks()};
+      }
+      m_world.Destroy(copy);
+    }
+    return m_woken.emplace(&module, std::move(woken)).first->second;
+  }
+
+  /// The looks checks of one bomb (module_looks_check.h): its modules as they are once
+  /// awake, and the bodies its BombLevelSettings lists for the visual settings.
+  void CheckLooks(const std::string& file, const Object& root,
+                  const std::unordered_map<const Object*, std::string>& pointers) {
+    auto pointerOf = [&](const Object* object) {
+      while (object != nullptr && !pointers.contains(object)) object = object->parent();
+      return object == nullptr ? std::string() : pointers.at(object);
+    };
+    std::vector<ModuleLooksCheck::Module> modules;
+    std::vector<ModuleLooksCheck::Body> bodies;
+    root.Visit(/*includeInactive=*/true, [&](const Object& object) {
+      for (const auto& c : object.components()) {
+        if (const auto* module = dynamic_cast<const ModuleClass*>(c.get())) {
+          const WokenModule& woken = Wake(object, *module);
+          modules.push_back({&object, module, woken.kind, woken.looks, pointerOf(&object)});
+        } else if (const auto* settings = dynamic_cast<const BombLevelSettings*>(c.get())) {
+          for (const auto& item : settings->m_settings.m_items) {
+            for (const auto& ref : item.m_bombs) {
+              const Object* body = ref.get();
+              if (body == nullptr) continue;
+              if (auto color = ModuleLooksCheck::BodyColor(*body)) bodies.push_back({body->name, *color});
+            }
+          }
+        }
+      }
+      return true;
+    });
+    const ModuleLooksCheck check(
+        m_dir, [&](const std::string& pointer, std::string message) { Report(file, pointer, std::move(message)); });
+    check.CheckBomb(modules, bodies);
   }
 
   void CheckBomb(const std::string& file, const Json& doc, const engine::Component& info) {
@@ -334,7 +395,7 @@ class Pass {
 
   void CheckCardVariants() {
     const std::string cardFile = ContentValidator::kStepCardFile;
-    m_summary.moduleKinds = m_kinds.size();
+    m_summary.moduleKinds = m_bombKinds.size();
     std::error_code ec;
     if (!fs::is_regular_file(m_dir / cardFile, ec)) {
       Report(cardFile, "/",
@@ -442,6 +503,9 @@ class Pass {
   std::set<std::string> m_brokenFiles;
   std::set<std::string> m_bombFiles;
   std::map<std::string, KindUse> m_kinds;
+  /// The kinds of the modules on bombs (the ones a player meets).
+  std::set<std::string> m_bombKinds;
+  std::map<const ModuleClass*, WokenModule> m_woken;
   std::vector<std::string> m_kindOrder;
   std::set<std::string> m_variants;
   /// The card variant files beside the module prefabs.

@@ -2,16 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
+#include "apps/defuse-content/tool_run.h"
 #include "engine/core/component.h"
 #include "engine/testing/temp_dir.h"
 #include "game/modules/base/module_class.h"
@@ -32,18 +29,44 @@ class ValidatorTestModule : public ModuleClass {
 DEFUSE_COMPONENT_TYPE(ValidatorTestModule)
 
 /// A module whose class fixes its kind, as the real module classes do: content that uses
-/// it never writes moduleType.
+/// it never writes moduleType. It shows a colour, by default a named white.
 class ValidatorTestWire : public ModuleClass {
   DEFUSE_COMPONENT(ValidatorTestWire)
 
  public:
+  engine::Color color = engine::Color::White();
+  std::string colorName = "WHITE";
+
   ValidatorTestWire() { moduleType = ModuleType::Wire; }
   template <typename T>
   static void DescribeFields(T& t) {
     DescribeModuleFields(t);
+    t("color", &ValidatorTestWire::color)("colorName", &ValidatorTestWire::colorName);
+  }
+  [[nodiscard]] ModuleLooks GetLooks() const override {
+    ModuleLooks looks = ModuleClass::GetLooks();
+    looks.color = color;
+    looks.colorName = colorName;
+    return looks;
   }
 };
 DEFUSE_COMPONENT_TYPE(ValidatorTestWire)
+
+/// A module that learns its kind only when it wakes, as several real module classes do.
+class ValidatorTestAwakeKeypad : public ModuleClass {
+  DEFUSE_COMPONENT(ValidatorTestAwakeKeypad)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& t) {
+    DescribeModuleFields(t);
+  }
+  void Awake() override {
+    ModuleClass::Awake();
+    moduleType = ModuleType::Keypad;
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestAwakeKeypad)
 
 /// Stands in for the instruction panel's card variant, which this test does not link.
 class ValidatorTestStepItem : public engine::Component {
@@ -66,6 +89,8 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::Field;
 using ::testing::HasSubstr;
+using testing::RunTool;
+using testing::ToolRun;
 
 /// A small content tree with no problem: two module prefabs (one kind written, one fixed
 /// by its class and matched by number on the card), a card file, an ordinary and a gift
@@ -162,7 +187,53 @@ std::string LevelList(const std::string& subLevels) {
   return R"({"$asset": "LevelsConfig", "levels": [{"level_number": 1, "sub_levels": )" + subLevels + "}]}";
 }
 
+/// A bomb of two wires (each given as its override of ValidatorTestWire) that may wear the
+/// body "bodies/dark", whose shell is a near-black.
+std::string TwoWireBomb(const std::string& first, const std::string& second) {
+  return R"({"components": [{"type": "BombInfo", "modules": ["#a", "#b"]}],
+      "children": [
+        {"name": "a", "prefab": "modules/wire", "overrides": {"": {"components": {"ValidatorTestWire": )" +
+         first + R"(}}}},
+        {"name": "b", "prefab": "modules/wire", "overrides": {"": {"components": {"ValidatorTestWire": )" +
+         second + R"(}}}},
+        {"name": "settings", "components": [{"type": "BombLevelSettings",
+          "m_settings": {"m_items": [{"m_type": "neon", "m_bombs": ["@bodies/dark"]}]}}]}]})";
+}
+
+const std::pair<std::string, std::string> kDarkBody = {
+    "bodies/dark.json",
+    R"({"children": [{"name": "shell", "components": [{"type": "MeshRenderer", "material": {"color": "#22222c"}}]}]})"};
+
 const RuleCase kRuleCases[] = {
+    {"KindPickedWhenTheModuleWakesWithoutCard",
+     {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestAwakeKeypad"}]})"},
+      {"bombs/gifts/bomb_gift_1001.json", R"({"components": [{"type": "BombInfo", "modules": ["#a"]}],
+          "children": [{"name": "a", "prefab": "modules/keypad"}]})"}},
+     std::string("modules/keypad.json: /components/0: module kind \"Keypad\" ") + kNoCard},
+    {"ModuleColourLostOnItsBody",
+     {kDarkBody,
+      {"bombs/general/bomb_1.json",
+       TwoWireBomb(R"({"color": "#ececec", "colorName": "WHITE"})", R"({"color": "#1c1c1f", "colorName": "BLACK"})")}},
+     "bombs/general/bomb_1.json: /children/1: module \"b\" (BLACK #1c1c1f) is hard to see on dark (#22222c): CIEDE2000 "
+     "difference 4.9, at least 15 is needed"},
+    {"SameKindPairAlikeToAColourBlindPlayer",
+     {kDarkBody,
+      {"bombs/general/bomb_1.json",
+       TwoWireBomb(R"({"color": "#d42a2a", "colorName": "RED"})", R"({"color": "#2fa84a", "colorName": "GREEN"})")}},
+     "bombs/general/bomb_1.json: /children/1: modules \"a\" (RED #d42a2a) and \"b\" (GREEN #2fa84a) look alike under "
+     "deuteranopia: CIEDE2000 difference 8.5, at least 20 is needed unless their labels differ"},
+    {"ColouredModuleThatNamesNoColour",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [{"name": "a", "prefab": "modules/wire",
+           "overrides": {"": {"components": {"ValidatorTestWire": {"color": "#f2c81e", "colorName": ""}}}}}]})"}},
+     "bombs/general/bomb_1.json: /children/0: module \"a\" shows a colour (#f2c81e) but names none, so its card's "
+     "caption stays empty (give it a colorName)"},
+    {"CardPictureThatIsNoImage",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [{"name": "a", "prefab": "modules/wire",
+           "overrides": {"": {"components": {"ValidatorTestWire": {"instructionImage": "ui/press_twice"}}}}}]})"}},
+     "bombs/general/bomb_1.json: /children/0: module \"a\" has the card picture \"ui/press_twice\", which is no image "
+     "of the content (no file ui/press_twice.png)"},
     {"KindWrittenOnAModuleWithoutCard",
      {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"}},
      std::string("modules/keypad.json: /components/0/moduleType: module kind \"Keypad\" ") + kNoCard},
@@ -333,6 +404,22 @@ TEST_F(ContentValidatorTest, AModuleWhoseKindIsPickedWhenItWakesIsNotJudged) {
   EXPECT_EQ(validator.summary().moduleKinds, 2U);
 }
 
+TEST_F(ContentValidatorTest, ColourBlindLookalikesPassWhenTheirLabelsDiffer) {
+  WriteContent(
+      {kDarkBody,
+       {"bombs/general/bomb_1.json", TwoWireBomb(R"({"color": "#d42a2a", "colorName": "RED", "label": "1"})",
+                                                 R"({"color": "#2fa84a", "colorName": "GREEN", "label": "2"})")}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+}
+
+TEST_F(ContentValidatorTest, TheSummaryCountsTheKindsTheBombsUse) {
+  WriteContent(
+      {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestModule", "moduleType": "Keypad"}]})"},
+       {"modules/keypad_card.json", R"({"components": [{"type": "InstructionStepItem", "moduleType": "Keypad"}]})"}});
+  EXPECT_THAT(Lines(), ::testing::IsEmpty());
+  EXPECT_EQ(validator.summary().moduleKinds, 2U) << "the keypad is on no bomb";
+}
+
 TEST_F(ContentValidatorTest, ProblemsComeOrderedByFileAndAFixedFileIsReadAgain) {
   WriteContent(
       {{"config/levels_config.json", LevelList("[9]")}, {"bombs/general/bomb_1.json", Bomb(R"("modules": [])")}});
@@ -376,27 +463,6 @@ TEST_F(ContentValidatorTest, AKindWithoutAVariantAnywhereIsToldBothPlaces) {
 
 // ---- the tool itself ----------------------------------------------------------------------
 
-struct ToolRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
-
-ToolRun RunTool(const std::string& arguments) {
-  ToolRun run;
-  const std::string command = std::string(DEFUSE_CONTENT_TOOL) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  return run;
-}
-
 TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
   Write("config/levels_config.json", LevelList("[4]"));
   const ToolRun run = RunTool("validate --content " + dir.string());
@@ -411,26 +477,6 @@ TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
 
 TEST_F(ContentValidatorTest, ToolRefusesToRunWithoutACommand) {
   EXPECT_NE(RunTool("").status, 0);
-}
-
-// The shipped content, through the tool with every game library linked. Content that is
-// still being written may leave problems; what must hold is that the run completes and
-// speaks the documented format.
-TEST(RealContent, ValidatesInTheDocumentedFormat) {
-  const ToolRun run = RunTool("validate --content " DEFUSE_CONTENT_DIR);
-  ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status;
-  ASSERT_FALSE(run.lines.empty());
-  if (run.status == 0) {
-    ASSERT_EQ(run.lines.size(), 1U);
-    EXPECT_THAT(run.lines[0], ::testing::StartsWith("content OK: "));
-    return;
-  }
-  const std::regex problem(R"(^[^ :][^:]*\.json: /[^:]*: .+$)");
-  for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
-    EXPECT_TRUE(std::regex_match(run.lines[i], problem)) << run.lines[i];
-  }
-  EXPECT_EQ(run.lines.back(), std::to_string(run.lines.size() - 1) +
-                                  (run.lines.size() == 2 ? " problem" : " problems") + " in " DEFUSE_CONTENT_DIR);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ CardContent DescribeCard(ModuleType kind, const ModuleLooks& looks) {
     if (text.empty()) text = *next;
   }
   card.text = ToUpperAscii(std::move(text));
+  // The letter the colour-blind aid prints on the module, so that card and module match.
+  if (!looks.colorLetter.empty() && !card.text.empty()) card.text = looks.colorLetter + "·" + card.text;
   card.tint = looks.color;
   card.picture = looks.picture;
   return card;

@@ -59,6 +59,13 @@ TEST(CardContentTest, TintAndPictureComeFromTheLooks) {
   EXPECT_FALSE(DescribeCard(ModuleType::Clock, Looks("", "", "11:00")).tint.has_value());
 }
 
+TEST(CardContentTest, TheCardLeadsWithTheLetterTheColourBlindAidPrintsOnTheModule) {
+  ModuleLooks looks = Looks("RED · 3 S", "", "", engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(DescribeCard(ModuleType::HoldButton, looks).text, "RED · 3 S");
+  looks.colorLetter = "R";
+  EXPECT_EQ(DescribeCard(ModuleType::HoldButton, looks).text, "R·RED · 3 S");
+}
+
 TEST(CardContentTest, UpperCaseLeavesNonAsciiBytesAlone) {
   EXPECT_EQ(ToUpperAscii("caf\xc3\xa9 7:00"), "CAF\xc3\xa9 7:00");
 }

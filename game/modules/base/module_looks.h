@@ -15,6 +15,9 @@ struct ModuleLooks {
   std::optional<engine::Color> color;
   /// The colour's name as the module shows it ("RED", "BLUE" …), when it has one.
   std::string colorName;
+  /// The colour's letter while the colour-blind aid prints it on the module ("R"), else
+  /// empty; the card then leads with it.
+  std::string colorLetter;
   /// The label printed on the module (a switch's label).
   std::string label;
   /// The text a card shows for this module ("07:00" for a clock, a covered button's name).

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "game/app/profile/user.h"
+#include "game/modules/base/color_letter_mark.h"
 #include "game/modules/base/i_module_host.h"
 
 namespace game {
@@ -44,7 +45,10 @@ void ButtonModuleScript::Awake() {
   ShowAllPressesNeeded();
 
   if (!materialsToChangeColor.empty()) {
-    if (engine::MeshRenderer* cap = materialsToChangeColor[0].get()) imageColor = cap->material.color;
+    if (engine::MeshRenderer* cap = materialsToChangeColor[0].get()) {
+      imageColor = cap->material.color;
+      ColorLetterMark::Attach(object(), colorName, imageColor, cap);
+    }
   }
   if (usedState) {
     SetPressedCapColor(ReleasedCapColor());
@@ -307,6 +311,7 @@ ModuleLooks ButtonModuleScript::GetLooks() const {
   ModuleLooks looks = ModuleClass::GetLooks();
   looks.color = imageColor;
   looks.colorName = colorName;
+  if (const auto* mark = GetComponent<ColorLetterMark>()) looks.colorLetter = mark->shownLetter();
   // A hold button's card names it by its colour's name.
   if (haveToHold) looks.text = colorName;
   return looks;

@@ -53,7 +53,7 @@ TEST_F(TapButtonTest, LooksReportTheCapColourAndItsName) {
   auto* button = Spawn<ButtonModuleScript>("button");
   const ModuleLooks looks = button->GetLooks();
   ASSERT_TRUE(looks.color.has_value());
-  EXPECT_EQ(looks.color->ToHex().substr(0, 7), "#d62828");
+  EXPECT_EQ(looks.color->ToHex().substr(0, 7), "#d01818");
   EXPECT_EQ(looks.colorName, "RED");
 }
 
@@ -143,9 +143,9 @@ class HoldButtonTest : public ::testing::Test, public ButtonsFixture {
   [[nodiscard]] std::string ReadOut() const { return button->holdingTimeTxt->text; }
 };
 
-TEST_F(HoldButtonTest, IsAHoldButtonWhoseCardNamesItsColour) {
+TEST_F(HoldButtonTest, IsAHoldButtonWhoseCardNamesItsColourAndSeconds) {
   EXPECT_EQ(button->moduleType, ModuleType::HoldButton);
-  EXPECT_EQ(button->GetLooks().text, "RED");
+  EXPECT_EQ(button->GetLooks().text, "RED · 2 S");
   EXPECT_FALSE(button->holdProgressionBar->object().activeSelf());
 }
 

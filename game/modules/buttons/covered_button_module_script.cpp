@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/modules/base/color_letter_mark.h"
 #include "game/modules/base/i_module_host.h"
 #include "game/modules/base/module_card_rules.h"
 
@@ -20,6 +21,12 @@ void SetVisible(const engine::Ref<engine::Object>& ref, bool visible) {
 void CoveredButtonModuleScript::Awake() {
   ModuleClass::Awake();
   SetPressedButtonColor();
+  if (!materialsToChangeColor.empty()) {
+    // The name on the cover starts with the colour ("RED BUTTON"), whose letter is printed.
+    if (engine::MeshRenderer* cap = materialsToChangeColor[0].get()) {
+      ColorLetterMark::Attach(object(), instructionsName, cap->material.color, cap);
+    }
+  }
   SetVisible(buttonUp, true);
   SetVisible(buttonPressed, false);
   moduleType = ModuleType::CoveredButton;
@@ -68,6 +75,7 @@ ModuleLooks CoveredButtonModuleScript::GetLooks() const {
   if (!materialsToChangeColor.empty()) {
     if (const engine::MeshRenderer* cap = materialsToChangeColor[0].get()) looks.color = cap->material.color;
   }
+  if (const auto* mark = GetComponent<ColorLetterMark>()) looks.colorLetter = mark->shownLetter();
   return looks;
 }
 

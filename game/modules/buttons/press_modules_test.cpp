@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/di/container.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_mesh.h"
+#include "engine/storage/player_prefs.h"
+#include "game/modules/base/color_blind_setting.h"
+#include "game/modules/buttons/button_module_script.h"
 #include "game/modules/buttons/button_press.h"
 #include "game/modules/buttons/buttons_test_fixture.h"
 #include "game/modules/buttons/covered_button_module_script.h"
@@ -39,6 +45,44 @@ TEST_F(PressModulesTest, EveryPrefabLoadsAndEachInteractablePartHasABoxCollider)
     EXPECT_LE(bounds.extents.y, 0.25F) << prefab;
   }
   EXPECT_TRUE(content.errors().empty());
+}
+
+// What the cards say of the shipped buttons: a button that takes three presses shows them
+// in its card's picture (an image of the content), a single press shows none.
+TEST_F(PressModulesTest, TheTripleButtonsCardPictureShowsItsThreePresses) {
+  auto* triple = Spawn<ButtonModuleScript>("button_triple");
+  auto* single = Spawn<ButtonModuleScript>("button", {1, 0, 2});
+  ASSERT_NE(triple, nullptr);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(triple->partState.size(), 3U);
+  const std::string picture = triple->GetLooks().picture;
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(DEFUSE_CONTENT_DIR) / (picture + ".png")))
+      << picture;
+  EXPECT_EQ(single->GetLooks().picture, "");
+}
+
+// With the colour-blind aid on, a coloured button, a hold button and a covered button carry
+// their colour's letter, and their looks (what the cards lead with) say it.
+TEST_F(PressModulesTest, ButtonsCarryTheirColourLetterWhileTheAidIsOn) {
+  std::unique_ptr<engine::PlayerPrefs> prefs = engine::PlayerPrefs::OpenInMemory().prefs;
+  ASSERT_TRUE(prefs->SetInt(ColorBlindSetting::kPrefsKey, 1));
+  engine::Container container;
+  container.BindSingle(*prefs);
+  world.SetContainer(&container);
+  world.CreateObject("ColorBlindSetting")->AddComponent<ColorBlindSetting>();
+  ModuleClass* modules[] = {Spawn<ButtonModuleScript>("button"), Spawn<ButtonModuleScript>("hold_button", {1, 0, 2}),
+                            Spawn<CoveredButtonModuleScript>("covered_button", {-1, 0, 2})};
+  world.TickFrames(1);
+  for (ModuleClass* module : modules) {
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->GetLooks().colorLetter, "R") << module->object().name;
+    const engine::Object* printed = module->object().Find("color_letter");
+    ASSERT_NE(printed, nullptr) << module->object().name;
+    EXPECT_TRUE(printed->activeSelf());
+    EXPECT_EQ(printed->GetComponent<engine::TextMesh>()->text, "R");
+  }
+  world.SetContainer(nullptr);
 }
 
 // ---- covered button ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/modules/base/color_letter_mark.h"
 #include "game/modules/wires/wire_tint.h"
 
 namespace game {
@@ -11,6 +12,8 @@ void ConnectableWireScript::Awake() {
   moduleType = ModuleType::ConnectableWire;
   if (interactableObjects.empty()) SetInteractionArray({&object()});
   TintRenderers(colorRenderers, color);
+  // The letter goes on the loose plug's sleeve, the part the player taps.
+  ColorLetterMark::Attach(object(), colorName, color, colorRenderers.size() > 1 ? colorRenderers[1].get() : nullptr);
   SetWiresConnectable(completed);
 }
 
@@ -33,6 +36,8 @@ void ConnectableWireScript::SetWiresConnectable(bool isConnect) {
 ModuleLooks ConnectableWireScript::GetLooks() const {
   ModuleLooks looks = ModuleClass::GetLooks();
   looks.color = color;
+  looks.colorName = colorName;
+  if (const auto* mark = GetComponent<ColorLetterMark>()) looks.colorLetter = mark->shownLetter();
   return looks;
 }
 

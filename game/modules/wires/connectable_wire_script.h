@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,6 +26,8 @@ class ConnectableWireScript : public ModuleClass {
   engine::Ref<engine::Object> _connectedVersionMesh;
   /// The wire's colour, reported with the looks and worn by `colorRenderers`.
   engine::Color color = engine::Color::White();
+  /// The colour's name as the card prints it ("RED"); plugs of one bomb differ by it.
+  std::string colorName;
   /// Renderers that wear the wire's colour (the cable and plug sleeve of both looks).
   std::vector<engine::Ref<engine::MeshRenderer>> colorRenderers;
 
@@ -33,7 +36,7 @@ class ConnectableWireScript : public ModuleClass {
     DescribeModuleFields(t);
     t("_normalVersionMesh", &ConnectableWireScript::_normalVersionMesh)(
         "_connectedVersionMesh", &ConnectableWireScript::_connectedVersionMesh)("color", &ConnectableWireScript::color)(
-        "colorRenderers", &ConnectableWireScript::colorRenderers);
+        "colorName", &ConnectableWireScript::colorName)("colorRenderers", &ConnectableWireScript::colorRenderers);
   }
 
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/modules/base/color_letter_mark.h"
 #include "game/modules/base/i_module_host.h"
 #include "game/modules/wires/wire_tint.h"
 
@@ -12,6 +13,7 @@ void WireScript::Awake() {
   moduleType = ModuleType::Wire;
   SetInteractionArray({&object()});
   TintRenderers(colorRenderers, color);
+  ColorLetterMark::Attach(object(), colorName, color, colorRenderers.empty() ? nullptr : colorRenderers[0].get());
   ShowLook(completed);
 }
 
@@ -50,6 +52,7 @@ ModuleLooks WireScript::GetLooks() const {
   ModuleLooks looks = ModuleClass::GetLooks();
   looks.color = color;
   looks.colorName = colorName;
+  if (const auto* mark = GetComponent<ColorLetterMark>()) looks.colorLetter = mark->shownLetter();
   return looks;
 }
 

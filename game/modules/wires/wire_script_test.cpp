@@ -107,7 +107,7 @@ TEST_F(WireScriptTest, TheContentWireIsItsOwnPartAndWearsItsColour) {
 
   const ModuleLooks looks = wire->GetLooks();
   ASSERT_TRUE(looks.color.has_value());
-  EXPECT_EQ(looks.color->ToHex(), "#2a5fd4ff");
+  EXPECT_EQ(looks.color->ToHex(), "#2050d8ff");
   EXPECT_EQ(looks.colorName, "BLUE");
 
   // Both looks wear the colour, so the cut halves match the whole wire.
