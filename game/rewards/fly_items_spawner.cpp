@@ -45,13 +45,23 @@ void FlyItemsSpawner::RunOnce(Callback& callback) {
   run();
 }
 
-engine::Vec3 FlyItemsSpawner::StartPoint() const {
+// A UI anchor is placed in screen pixels, not in the start camera's world: the burst starts
+// on the spawn plane (through the spawner, facing the camera) right under the anchor's
+// place on screen.
+engine::Vec3 FlyItemsSpawner::StartPoint(const engine::Camera& startCamera) const {
   switch (eFlyItemStartPositionType) {
     case EFlyItemStartPositionType::fixedPosition:
       return m_StartPosition;
-    case EFlyItemStartPositionType::transformAnchor:
-      if (engine::Object* anchor = m_StartPositionTransformAnchor.get()) return anchor->transform().position();
-      return m_StartPosition;
+    case EFlyItemStartPositionType::transformAnchor: {
+      engine::Object* anchor = m_StartPositionTransformAnchor.get();
+      if (!anchor) return m_StartPosition;
+      auto* rect = anchor->GetComponent<engine::RectTransform>();
+      if (!rect) return anchor->transform().position();
+      engine::Ray ray = startCamera.ScreenPointToRay(rect->screenPosition());
+      const engine::Vec3 forward = glm::normalize(startCamera.transform().forward());
+      const float distance = CastOntoPlane(ray, forward, transform().position());
+      return distance > 0.0F ? ray.GetPoint(distance) : transform().position();
+    }
     case EFlyItemStartPositionType::spawnerPosition:
       return transform().position();
   }
@@ -113,7 +123,7 @@ void FlyItemsSpawner::Play(Callback onPlayFirstElementFinished, Callback onPlayL
     return;
   }
 
-  const engine::Vec3 start = StartPoint();
+  const engine::Vec3 start = StartPoint(*startCamera);
   const engine::Vec3 forward = glm::normalize(startCamera->transform().forward());
   const auto [finish, finishIsScreenPoint] = FinishPoint();
   const engine::Vec3 viewport =

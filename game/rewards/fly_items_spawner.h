@@ -95,7 +95,7 @@ class FlyItemsSpawner : public engine::Component {
     int pending = 0;
   };
 
-  [[nodiscard]] engine::Vec3 StartPoint() const;
+  [[nodiscard]] engine::Vec3 StartPoint(const engine::Camera& startCamera) const;
   /// The finish point and whether it is in screen pixels (true) or in world space.
   [[nodiscard]] std::pair<engine::Vec3, bool> FinishPoint() const;
   void OnItemFinished(const std::shared_ptr<Flight>& flight, bool first, FlyItemToUI& item);
