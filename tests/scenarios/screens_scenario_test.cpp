@@ -135,4 +135,27 @@ TEST_F(ScreensScenario, TheVictoryCoinsLeaveTheProfitCounterStayOnScreenAndLandO
   EXPECT_EQ(shown, "50");
 }
 
+TEST_F(ScreensScenario, InItsLastSecondsTheClockTurnsRed) {
+  Launch();
+  PlayLevel();  // level 2's bombs have a countdown
+  ASSERT_NO_FATAL_FAILURE(StartClock());
+  const std::string digits = "Canvas/GameScreen/Screen/MainGameWindow/Clock/Time";
+  auto color = [&] {
+    return Send({{"cmd", "get"}, {"object", digits}, {"component", "Text"}, {"field", "color"}})["value"];
+  };
+  const Json calm = color();
+  Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() - 7.0}});
+  EXPECT_EQ(color(), calm) << "no warning before the last seconds";
+  bool warned = false;
+  for (int frame = 0; frame < 120 && !warned; ++frame) {
+    Send({{"cmd", "tick"}});
+    const Json now = color();
+    // Red ("#rrggbbaa"): the red channel high, the green one low.
+    const std::string hex = now.get<std::string>();
+    warned = hex.size() >= 7 && std::stoi(hex.substr(1, 2), nullptr, 16) > 0xc0 &&
+             std::stoi(hex.substr(3, 2), nullptr, 16) < 0x80;
+  }
+  EXPECT_TRUE(warned) << "the clock gives no warning in its last seconds: " << color().dump();
+}
+
 }  // namespace
