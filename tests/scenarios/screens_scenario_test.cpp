@@ -136,8 +136,12 @@ TEST_F(ScreensScenario, TheVictoryCoinsLeaveTheProfitCounterStayOnScreenAndLandO
 }
 
 TEST_F(ScreensScenario, InItsLastSecondsTheClockTurnsRed) {
-  Launch();
-  PlayLevel();  // level 2's bombs have a countdown
+  // A later session that starts on level 2, whose bombs have a countdown.
+  app = GameSession::Launch(7);
+  Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 3}, {"type", "int"}});
+  Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 1}, {"type", "int"}});
+  Send({{"cmd", "tick"}, {"seconds", 8.0}});
+  ASSERT_EQ(Level()["levelIndex"], 1);
   ASSERT_NO_FATAL_FAILURE(StartClock());
   const std::string digits = "Canvas/GameScreen/Screen/MainGameWindow/Clock/Time";
   auto color = [&] {
@@ -146,8 +150,10 @@ TEST_F(ScreensScenario, InItsLastSecondsTheClockTurnsRed) {
   const Json calm = color();
   Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() - 7.0}});
   EXPECT_EQ(color(), calm) << "no warning before the last seconds";
+  // A second into the warning it still shows.
+  Send({{"cmd", "tick"}, {"seconds", 2.0}});
   bool warned = false;
-  for (int frame = 0; frame < 120 && !warned; ++frame) {
+  for (int frame = 0; frame < 60 && !warned; ++frame) {
     Send({{"cmd", "tick"}});
     const Json now = color();
     // Red ("#rrggbbaa"): the red channel high, the green one low.
