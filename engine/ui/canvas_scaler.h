@@ -8,12 +8,15 @@ namespace engine {
 enum class ScaleMode {
   ConstantPixelSize,    // one canvas unit is scaleFactor pixels
   ScaleWithScreenSize,  // the reference resolution is fitted to the screen
+  Expand,               // the reference resolution fits inside the screen on both axes
 };
 
 /// Chooses how many screen pixels one canvas unit covers. With ScaleWithScreenSize the
 /// factor blends the width ratio and the height ratio logarithmically by
 /// matchWidthOrHeight (0: match width, 1: match height), so that a layout authored at the
-/// reference resolution keeps its proportions on other screens.
+/// reference resolution keeps its proportions on other screens. With Expand the canvas is
+/// never smaller than the reference resolution on either axis, so a layout authored for it
+/// keeps its spacing at any aspect ratio and the extra room goes to the longer side.
 class CanvasScaler final : public Component {
   DEFUSE_COMPONENT(CanvasScaler)
  public:
@@ -36,4 +39,5 @@ class CanvasScaler final : public Component {
 }  // namespace engine
 
 DEFUSE_ENUM_NAMES(engine::ScaleMode, {"ConstantPixelSize", engine::ScaleMode::ConstantPixelSize},
-                  {"ScaleWithScreenSize", engine::ScaleMode::ScaleWithScreenSize});
+                  {"ScaleWithScreenSize", engine::ScaleMode::ScaleWithScreenSize},
+                  {"Expand", engine::ScaleMode::Expand});

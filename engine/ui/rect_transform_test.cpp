@@ -194,5 +194,17 @@ TEST_F(UiTest, SafeAreaFitsTheUnsafeInsets) {
   ExpectNear(rt->GetWorldCorners()[2], {1820, 1080});
 }
 
+// Expand keeps the whole reference resolution on screen at any aspect ratio: the shorter
+// side decides, and the canvas grows along the longer one.
+TEST(CanvasScalerExpand, TheReferenceFitsInsideTheScreenOnBothAxes) {
+  CanvasScaler scaler;
+  scaler.uiScaleMode = ScaleMode::Expand;
+  scaler.referenceResolution = Vec2(1080.0F, 1920.0F);
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({1080.0F, 1920.0F}), 1.0F);
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({720.0F, 1280.0F}), 720.0F / 1080.0F);
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({1920.0F, 1080.0F}), 1080.0F / 1920.0F);
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({1080.0F, 2400.0F}), 1.0F) << "a tall phone keeps the reference width";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/app/ui/coins_panel_presenter.h"
 #include "game/app/ui/coins_panel_view.h"
 #include "game/rewards/fly_item_to_ui.h"
 
@@ -45,13 +46,23 @@ void FlyItemsSpawner::RunOnce(Callback& callback) {
   run();
 }
 
-engine::Vec3 FlyItemsSpawner::StartPoint() const {
+// A UI anchor is placed in screen pixels, not in the start camera's world: the burst starts
+// on the spawn plane (through the spawner, facing the camera) right under the anchor's
+// place on screen.
+engine::Vec3 FlyItemsSpawner::StartPoint(const engine::Camera& startCamera) const {
   switch (eFlyItemStartPositionType) {
     case EFlyItemStartPositionType::fixedPosition:
       return m_StartPosition;
-    case EFlyItemStartPositionType::transformAnchor:
-      if (engine::Object* anchor = m_StartPositionTransformAnchor.get()) return anchor->transform().position();
-      return m_StartPosition;
+    case EFlyItemStartPositionType::transformAnchor: {
+      engine::Object* anchor = m_StartPositionTransformAnchor.get();
+      if (!anchor) return m_StartPosition;
+      auto* rect = anchor->GetComponent<engine::RectTransform>();
+      if (!rect) return anchor->transform().position();
+      engine::Ray ray = startCamera.ScreenPointToRay(rect->screenPosition());
+      const engine::Vec3 forward = glm::normalize(startCamera.transform().forward());
+      const float distance = CastOntoPlane(ray, forward, transform().position());
+      return distance > 0.0F ? ray.GetPoint(distance) : transform().position();
+    }
     case EFlyItemStartPositionType::spawnerPosition:
       return transform().position();
   }
@@ -113,7 +124,12 @@ void FlyItemsSpawner::Play(Callback onPlayFirstElementFinished, Callback onPlayL
     return;
   }
 
-  const engine::Vec3 start = StartPoint();
+  const engine::Vec3 start = StartPoint(*startCamera);
+  if (eFlyItemFinishPositionType == EFlyItemFinishPositionType::coinsCounter) {
+    if (const CoinsPanelView* panel = world().FindObjectOfType<CoinsPanelView>()) {
+      flight->countSeconds = CoinsPanelPresenter::kCountDelay + panel->updateDuration;
+    }
+  }
   const engine::Vec3 forward = glm::normalize(startCamera->transform().forward());
   const auto [finish, finishIsScreenPoint] = FinishPoint();
   const engine::Vec3 viewport =
@@ -157,11 +173,32 @@ void FlyItemsSpawner::Play(Callback onPlayFirstElementFinished, Callback onPlayL
 
 void FlyItemsSpawner::OnItemFinished(const std::shared_ptr<Flight>& flight, bool first, FlyItemToUI& item) {
   // "First" is the first item spawned, which need not be the first to land.
-  if (first) RunOnce(flight->onFirst);
+  if (first) {
+    flight->firstLandedAt = world().time().time;
+    RunOnce(flight->onFirst);
+  }
   std::erase(m_FlyItemToUI, &item);
   // Outside a frame the item goes at once: it is not touched after this.
   if (!item.IsBeingDestroyed() && !item.object().isDestroyed()) world().Destroy(&item.object());
   if (--flight->pending > 0) return;
+  // The coins counter starts counting up to the credit that the first item's landing paid;
+  // when that item is also the last to land, the flight ends once the counter shows the
+  // whole credit, so that whatever follows the flight does not cut the count short.
+  const double counted = flight->firstLandedAt + flight->countSeconds - world().time().time;
+  if (counted > 0.0 && isActiveAndEnabled()) {
+    flight->waitForCount = StartRoutine(FinishAfter(flight, counted));
+    return;
+  }
+  FinishFlight(flight);
+}
+
+engine::Routine FlyItemsSpawner::FinishAfter(std::shared_ptr<Flight> flight, double seconds) {
+  co_await engine::WaitSeconds{seconds};
+  flight->waitForCount = {};
+  FinishFlight(flight);
+}
+
+void FlyItemsSpawner::FinishFlight(const std::shared_ptr<Flight>& flight) {
   if (m_flight == flight) {
     m_IsPlaying = false;
     m_flight.reset();
@@ -170,6 +207,13 @@ void FlyItemsSpawner::OnItemFinished(const std::shared_ptr<Flight>& flight, bool
 }
 
 void FlyItemsSpawner::Clear() {
+  // A flight that only waits for the counter ends now.
+  if (m_flight && m_flight->waitForCount) {
+    std::shared_ptr<Flight> waiting = m_flight;
+    StopRoutine(waiting->waitForCount);
+    waiting->waitForCount = {};
+    FinishFlight(waiting);
+  }
   // Each item's finish callback takes it off the list, so the walk goes over a copy. The
   // callbacks may destroy items (outside a frame at once), so the copy holds references
   // that notice.

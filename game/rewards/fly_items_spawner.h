@@ -93,12 +93,18 @@ class FlyItemsSpawner : public engine::Component {
     Callback onFirst;
     Callback onLast;
     int pending = 0;
+    /// When item 0 landed, and how long the coins counter takes to count its credit.
+    double firstLandedAt = 0.0;
+    double countSeconds = 0.0;
+    engine::RoutineHandle waitForCount;
   };
 
-  [[nodiscard]] engine::Vec3 StartPoint() const;
+  [[nodiscard]] engine::Vec3 StartPoint(const engine::Camera& startCamera) const;
   /// The finish point and whether it is in screen pixels (true) or in world space.
   [[nodiscard]] std::pair<engine::Vec3, bool> FinishPoint() const;
   void OnItemFinished(const std::shared_ptr<Flight>& flight, bool first, FlyItemToUI& item);
+  engine::Routine FinishAfter(std::shared_ptr<Flight> flight, double seconds);
+  void FinishFlight(const std::shared_ptr<Flight>& flight);
   static void RunOnce(Callback& callback);
 
   std::vector<FlyItemToUI*> m_FlyItemToUI;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/camera/camera.h"
 #include "engine/content/content_library.h"
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/app/ui/coins_panel_presenter.h"
+#include "game/app/ui/coins_panel_view.h"
 #include "game/rewards/fly_item_to_ui.h"
 
 namespace game {
@@ -213,6 +218,24 @@ TEST_F(FlyItemsSpawnerTest, FlightThatCannotStartRunsBothCallbacksAtOnce) {
     EXPECT_FALSE(spawner->IsPlaying()) << c.what;
     EXPECT_TRUE(spawner->FlyItems().empty()) << c.what;
   }
+}
+
+TEST_F(FlyItemsSpawnerTest, AtTheCoinsCounterTheLastLandingWaitsForTheCountOfTheCredit) {
+  engine::Object* counter = world.CreateObject("coins");
+  counter->AddComponent<engine::RectTransform>();
+  counter->AddComponent<CoinsPanelView>()->updateDuration = 0.5F;
+  spawner->eFlyItemFinishPositionType = EFlyItemFinishPositionType::coinsCounter;
+  PlayCounting();
+  std::vector<FlyItemToUI*> items = spawner->FlyItems();
+  ASSERT_EQ(items.size(), 5U);
+  // Item 0, whose landing pays the credit, lands last.
+  for (size_t i = items.size(); i-- > 0;) items[i]->RunPendingFinish();
+  EXPECT_EQ(firsts, 1);
+  EXPECT_EQ(lasts, 0) << "the counter has only begun to count the credit";
+  EXPECT_TRUE(spawner->IsPlaying());
+  world.Tick(CoinsPanelPresenter::kCountDelay + 0.5 + 0.05);
+  EXPECT_EQ(lasts, 1);
+  EXPECT_FALSE(spawner->IsPlaying());
 }
 
 TEST_F(FlyItemsSpawnerTest, StartPointFollowsItsKind) {

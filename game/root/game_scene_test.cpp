@@ -35,6 +35,11 @@ TEST(GameSceneTest, LoadsWithTheCoreModuleAndShowsTheCoinBalance) {
 
   auto* manager = w.container.TryResolve<UIManager>();
   ASSERT_NE(manager, nullptr);
+  // The first level keeps the coin counter closed (it would sit over the clock); the level
+  // controller opens it when the player is not in a level.
+  EXPECT_EQ(manager->FindView(CoinsPanelView::kViewId), nullptr);
+  manager->ShowPanel(CoinsPanelView::kViewId);
+  w.world->TickFrames(1);
   auto* coins = dynamic_cast<CoinsPanelView*>(manager->FindView(CoinsPanelView::kViewId));
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->object().parent(), w.world->Find("Canvas/Panels"));

@@ -37,9 +37,8 @@ TEST_F(StartupScenario, FirstLaunchReachesTheGameSceneWithTheCoinsPanel) {
   EXPECT_FLOAT_EQ(state["loading"]["progress"].get<float>(), 1.0F);
   EXPECT_TRUE(HasScene(state, "Bomb3D_Casual")) << state.dump();
   EXPECT_EQ(state["coins"], 0.0);
-  ASSERT_EQ(state["views"].size(), 1U);
-  EXPECT_EQ(state["views"][0]["id"], "CoinsPanel");
-  EXPECT_EQ(Send(*app, {{"cmd", "text"}, {"object", "Canvas/Panels/CoinsPanel/Balance"}})["text"], "0");
+  // The first level keeps the coin counter closed: it would sit over the clock.
+  EXPECT_TRUE(state["views"].empty()) << state["views"].dump();
 
   // The profile was created and saved under its key.
   const Json user = Send(*app, {{"cmd", "prefs"}, {"key", "User"}});

@@ -78,6 +78,7 @@ void InstructionUIHelper::DisableUIs() {
 void InstructionUIHelper::BeginFill(bool crateCard) {
   m_crateCard = crateCard;
   m_checked = false;
+  SetShrinkingContentVisible(true);
   UnselectStepItem();
   SetupMapSettings();
   SetNumber(instanciatedInstructions);
@@ -193,6 +194,9 @@ void InstructionUIHelper::ShowCheckMark() {
   }
   const engine::Vec2 fullSize = rect->sizeDelta;
   const float duration = std::max(0.0F, m_HideInstructionStepDuration);
+  // The card's words would wrap ever narrower as it shrinks and spill out of it: only the
+  // check mark shrinks with the card.
+  SetShrinkingContentVisible(false);
   // The tween runs on the share of the shrink time gone by: the card's scale follows it
   // linearly while its size eases out to nothing.
   auto progress = std::make_shared<float>(0.0F);
@@ -206,6 +210,7 @@ void InstructionUIHelper::ShowCheckMark() {
                         r->sizeDelta = fullSize * (1.0F - engine::Evaluate(engine::Ease::OutQuad, t));
                         transform().SetLocalScale(engine::Vec3(1.0F - t));
                         RebuildParentLayout(object());
+                        HideTextsLargerThanTheirRects(checkMark.get());
                       },
                       1.0F, duration)
                   .SetEase(engine::Ease::Linear)
@@ -214,6 +219,24 @@ void InstructionUIHelper::ShowCheckMark() {
                     object().SetActive(false);
                     RebuildParentLayout(object());
                   });
+}
+
+void InstructionUIHelper::SetShrinkingContentVisible(bool visible) {
+  SetActive(variantsParent, visible);
+  if (engine::Image* badge = numberBgImage.get()) badge->object().SetActive(visible);
+  if (engine::Object* mark = checkMark.get()) {
+    for (engine::Text* text : mark->GetComponentsInChildren<engine::Text>(true)) text->object().SetActive(true);
+  }
+}
+
+void InstructionUIHelper::HideTextsLargerThanTheirRects(engine::Object* root) {
+  if (!root) return;
+  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
+    auto* rect = text->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    const engine::Rect r = rect->rect();
+    if (r.width < text->fontSize || r.height < text->fontSize) text->object().SetActive(false);
+  }
 }
 
 void InstructionUIHelper::Hide() {

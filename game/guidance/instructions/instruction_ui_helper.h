@@ -122,6 +122,10 @@ class InstructionUIHelper : public engine::Component {
   /// The variant made for `kind`, or null when the template has none.
   [[nodiscard]] InstructionStepItem* ItemFor(ModuleType kind) const;
   void SetNumber(int value);
+  /// The variants and the number badge, hidden while a checked card shrinks away.
+  void SetShrinkingContentVisible(bool visible);
+  /// Hides each text under `root` whose rectangle can no longer hold one line of it.
+  static void HideTextsLargerThanTheirRects(engine::Object* root);
   void ApplyNumberColors(engine::Color bg, engine::Color fg);
 
   engine::Ref<InstructionStepItem> m_currentItem;

@@ -173,6 +173,25 @@ TEST_F(InstructionsPanelTest, ACheckedCardShrinksAwayInHalfASecondAndTheRowClose
   EXPECT_TRUE(Step(1).object().activeSelf());
 }
 
+TEST_F(InstructionsPanelTest, WhileACheckedCardShrinksNoWordsAreDrawnInIt) {
+  ASSERT_NE(panel, nullptr);
+  panel->AddStepCard(Module(ModuleType::CoveredButton, Looks("", "RED BUTTON")), 0);
+  world.TickFrames(1);
+  panel->ShowInstructionCheckMark(0, false);
+  // Every frame of the shrink, a text still drawn has room for a line of itself: a caption
+  // squeezed narrower than its letters would wrap into a column out of the card.
+  for (int frame = 0; frame < 30; ++frame) {
+    world.TickFrames(1);
+    if (!Step(0).object().activeInHierarchy()) break;
+    for (engine::Text* text : Step(0).GetComponentsInChildren<engine::Text>(false)) {
+      if (!text->object().activeInHierarchy() || text->text.empty()) continue;
+      const engine::Rect r = text->GetComponent<engine::RectTransform>()->rect();
+      EXPECT_GE(r.width, text->fontSize) << "frame " << frame << ": \"" << text->text << "\"";
+      EXPECT_GE(r.height, text->fontSize) << "frame " << frame << ": \"" << text->text << "\"";
+    }
+  }
+}
+
 TEST_F(InstructionsPanelTest, SkippedCheckMarksShiftWhichCardIsTicked) {
   ASSERT_NE(panel, nullptr);
   AddSteps(3);

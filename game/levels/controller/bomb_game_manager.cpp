@@ -129,14 +129,26 @@ void BombGameManager::Update() {
     }
     const bool pressed =
         input.GetMouseButtonDown(0) || (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began);
-    if (pressed && (!IsPressOverUi(world()) || CheckIsTutorialLevel())) StartPlay();
+    if (!pressed) return;
+    if (CheckIsTutorialLevel()) {
+      // On the tutorial level any press starts play, also one on the banner or the coins
+      // counter, which the cards' touch area never sees: that press closes the cards too,
+      // or the player's next tap would only close them.
+      // That press only closes the cards: it reaches no module under them.
+      IInstructionPanel* panel = instructions();
+      const bool closesCards = panel && panel->IsPanelVisible() && !instructionsAlwaysVisible;
+      if (closesCards) CloseInstructions();
+      StartPlay(!closesCards);
+    } else if (!IsPressOverUi(world())) {
+      StartPlay();
+    }
   } else if (m_currentGameState == GameState::Play) {
     CountdownStep();
     if (m_currentGameState == GameState::Play && !holdingModule() && !CheckIsTutorialLevel()) TurnStep();
   }
 }
 
-void BombGameManager::StartPlay() {
+void BombGameManager::StartPlay(bool pressReachesModules) {
   ChangeState(GameState::Play);
   StopHintTimer();
   CountdownStep();
@@ -144,8 +156,9 @@ void BombGameManager::StartPlay() {
   if (!holdingModule() && !CheckIsTutorialLevel()) TurnStep();
   // The press that starts play may already be a module's press: start the modules now and
   // let them read this frame's input.
+  // A press kept from the modules leaves them to start by themselves after this frame.
   for (ModuleClass* module : m_round.modules()) {
-    if (!module || module->IsCompleted()) continue;
+    if (!pressReachesModules || !module || module->IsCompleted()) continue;
     if (!module->moduleActive) module->StartModule();
     module->TapVerification();
   }

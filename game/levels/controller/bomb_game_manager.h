@@ -373,7 +373,9 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   /// Destroys the bomb being played and clears the cards.
   void DestroyBomb() { m_round.Destroy(); }
   void StartHintTimer(float delay);
-  void StartPlay();
+  /// Ready → Play on a press; unless `pressReachesModules` is false, the modules see that
+  /// press already.
+  void StartPlay(bool pressReachesModules = true);
   void TurnStep();
   void SubscribePenaltyDisplay();
   engine::Routine DestroyBombAfter(float seconds);

@@ -97,7 +97,7 @@ void ButtonModuleScript::HoldVerification() {
   IModuleHost* h = host();
   if (!h) return;
   // Another module holds the input: this one sees nothing, like every tap module.
-  if (h->holdingModule() && !m_holdsInput) return;
+  if (h->holdingModule()) return;
 
   engine::World& w = world();
   const engine::Input& input = w.input();
@@ -173,15 +173,8 @@ void ButtonModuleScript::HoldingButton(bool isHolding) {
     ShowLook(count - std::max(numberOfTapsNeeded, 1), !isHolding);
     SetVisible(usedState, isHolding);
   }
-  // The held button takes all input: the countdown pauses and the bomb stays still until
-  // the finger lifts. Only the button that took the input gives it back.
-  if (isHolding && !m_holdsInput) {
-    m_holdsInput = true;
-    HoldModule(true);
-  } else if (!isHolding && m_holdsInput) {
-    m_holdsInput = false;
-    HoldModule(false);
-  }
+  // Holding is the puzzle itself, so it leaves the host's input alone: the countdown keeps
+  // running while the finger stays down.
 }
 
 void ButtonModuleScript::UpdateHoldingFeedback() {
@@ -289,9 +282,6 @@ void ButtonModuleScript::AbandonHold() {
     touchstarted = false;
     HoldingButton(false);
     UpdateHoldingFeedback();
-  } else if (m_holdsInput) {
-    m_holdsInput = false;
-    HoldModule(false);
   }
 }
 

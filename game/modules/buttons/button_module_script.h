@@ -24,8 +24,8 @@ class User;
 ///   one more when it starts `covered` (the first press only opens the cover).
 /// - A hold button (kind HoldButton, `haveToHold`). It completes when a press that started
 ///   on it is released after more than `timeToHold` seconds; a shorter hold only fails the
-///   module, which costs nothing and lets the player try again. While it is held the button
-///   takes all input (the countdown pauses and the bomb stays still), its ring fills through
+///   module, which costs nothing and lets the player try again. While it is held the countdown
+///   keeps running, its ring fills through
 ///   the material property "_Cutoff", the read-out counts the seconds with one decimal and
 ///   the hold sound rises in pitch.
 class ButtonModuleScript : public ModuleClass {
@@ -144,8 +144,6 @@ class ButtonModuleScript : public ModuleClass {
   bool m_pressStarted = false;
   bool m_pressByTouch = false;
   double m_pressStartTime = 0.0;
-  /// This button set the host's holdingModule and owes its release.
-  bool m_holdsInput = false;
 };
 
 }  // namespace game

@@ -178,9 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HoldWindowTest,
                                            HoldCase{"TouchJustLonger", 2.25F, true, true}),
                          [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HoldButtonTest, WhileHeldItHoldsTheInputAndTheRingReadOutAndPitchFollowTheHold) {
+TEST_F(HoldButtonTest, WhileHeldTheCountdownRunsAndTheRingReadOutAndPitchFollowTheHold) {
   Press();
-  EXPECT_TRUE(host.holding);
+  EXPECT_TRUE(button->IsBeingHeld());
+  EXPECT_FALSE(host.holding) << "holding the button must not stop the countdown";
   EXPECT_TRUE(button->holdProgressionBar->object().activeSelf());
   EXPECT_TRUE(button->holdButtonAudio->isPlaying());
   EXPECT_FALSE(Visible(*button, "looks/cap"));
@@ -260,9 +261,9 @@ TEST_F(HoldButtonTest, APressOffTheButtonOrDuringAnotherModulesHoldStartsNothing
   EXPECT_TRUE(host.holding);  // not ours to release
 }
 
-TEST_F(HoldButtonTest, StoppingTheModuleMidHoldGivesTheInputBackWithoutAVerdict) {
+TEST_F(HoldButtonTest, StoppingTheModuleMidHoldEndsTheHoldWithoutAVerdict) {
   Press();
-  ASSERT_TRUE(host.holding);
+  ASSERT_TRUE(button->IsBeingHeld());
   host.state = GameState::Ready;
   world.TickFrames(1, kStep);
   EXPECT_FALSE(host.holding);
@@ -278,7 +279,7 @@ TEST_F(HoldButtonTest, StoppingTheModuleMidHoldGivesTheInputBackWithoutAVerdict)
 
   // Neither does a bomb removed mid-hold leave the input held.
   Press();
-  ASSERT_TRUE(host.holding);
+  ASSERT_TRUE(button->IsBeingHeld());
   world.Destroy(&button->object());
   world.TickFrames(1, kStep);
   EXPECT_FALSE(host.holding);
@@ -297,7 +298,7 @@ TEST_F(HoldButtonTest, WithSoundOffInTheProfileTheHoldIsSilent) {
   user.GetUserModel().SoundEnabled = false;
   button->SetUser(&user);
   Press();
-  EXPECT_TRUE(host.holding);
+  EXPECT_TRUE(button->IsBeingHeld());
   EXPECT_FALSE(button->holdButtonAudio->isPlaying());
   Release();
   button->SetUser(nullptr);

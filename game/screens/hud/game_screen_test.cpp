@@ -146,6 +146,7 @@ TEST_F(GameScreenTest, BonusBannerThenTheClockCountsUpToTheBonusTimeInOneSecond)
 }
 
 TEST_F(GameScreenTest, TheReopenButtonRunsTheLatestActionAndDimsWithoutChecks) {
+  screen->SetReopenButtonVisible(true);  // hidden until the instructions are first closed
   int first = 0;
   int second = 0;
   screen->SetReopenInstructionsAction([&] { ++first; });
@@ -246,6 +247,62 @@ TEST_F(GameScreenTest, LinesAndOverlaysFollowTheController) {
   screen->SetInstructionStepsVisible(false);
   EXPECT_FALSE(panel->stepsShown) << "without a steps object the panel hides its own steps";
 }
+
+// ---- layout at any window size -----------------------------------------------------------------
+
+struct WindowSize {
+  const char* name;
+  int width;
+  int height;
+};
+
+class GameScreenLayoutTest : public GameScreenTest, public ::testing::WithParamInterface<WindowSize> {
+ protected:
+  struct Box {
+    engine::Vec2 min;
+    engine::Vec2 max;
+  };
+  Box BoxOf(const std::string& path) {
+    engine::Object* o = screen->object().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return {};
+    const auto corners = rect->GetWorldCorners();
+    return {corners[0], corners[2]};
+  }
+  static bool Overlap(const Box& a, const Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+};
+
+TEST_P(GameScreenLayoutTest, TheClockIsCentredAndTheTopWidgetsKeepClearOfEachOther) {
+  const WindowSize& size = GetParam();
+  w.world.screen().width = size.width;
+  w.world.screen().height = size.height;
+  auto* scaler = w.canvas->GetComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::ScaleMode::Expand;
+  w.world.TickFrames(1);
+
+  const Box clock = BoxOf("Screen/MainGameWindow/Clock");
+  EXPECT_NEAR((clock.min.x + clock.max.x) * 0.5F, size.width * 0.5F, 0.5F);
+  const Box bar = BoxOf("Screen/LevelMapRoot");
+  const Box penalty = BoxOf("Screen/PenaltyPopup");
+  const Box reopen = BoxOf("Screen/MainGameWindow/ReopenButton");
+  EXPECT_FALSE(Overlap(penalty, bar)) << "the penalty is drawn over the progress bar";
+  EXPECT_FALSE(Overlap(penalty, clock));
+  EXPECT_FALSE(Overlap(clock, bar));
+  EXPECT_FALSE(Overlap(reopen, clock));
+  for (const Box& box : {clock, bar, penalty, reopen}) {
+    EXPECT_GE(box.min.x, 0.0F);
+    EXPECT_LE(box.max.x, static_cast<float>(size.width));
+    EXPECT_LE(box.max.y, static_cast<float>(size.height));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GameScreenLayoutTest,
+                         ::testing::Values(WindowSize{"Portrait1080", 1080, 1920}, WindowSize{"Portrait720", 720, 1280},
+                                           WindowSize{"Landscape1080", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

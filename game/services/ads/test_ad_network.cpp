@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -45,11 +46,15 @@ engine::Text* AddText(engine::World& world, engine::Object& parent, const std::s
   return t;
 }
 
-// A root canvas above the game, kept across scene loads.
+// A root canvas above the game, kept across scene loads. It scales like the game's own
+// canvases, so the test ads take the same share of any window.
 engine::Object* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
   engine::Object* root = world.CreateObject(name);
   Stretch(*root, engine::Vec2(0.0F), engine::Vec2(1.0F));
   root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  auto* scaler = root->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::ScaleMode::Expand;
+  scaler->referenceResolution = engine::Vec2(1080.0F, 1920.0F);
   world.DontDestroyOnLoad(root);
   return root;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/services/ads/ads_test_support.h"
 
@@ -163,6 +164,23 @@ TEST_F(TestAdNetworkTest, BannerShowsAStripOnceLoaded) {
   EXPECT_EQ(ads.analytics.Count("banner_show()"), 1);
   ads.manager->HideBanner();
   EXPECT_FALSE(network.bannerView()->activeSelf());
+}
+
+TEST_F(TestAdNetworkTest, TheBannerTakesTheSameShareOfEveryWindow) {
+  ads.manager->ShowBanner();
+  ads.world.Tick(0.6);
+  ASSERT_NE(network.bannerView(), nullptr);
+  auto* strip = network.bannerView()->GetChild(0)->GetComponent<engine::RectTransform>();
+  ASSERT_NE(strip, nullptr);
+  auto height = [&](int width, int screenHeight) {
+    ads.world.screen().width = width;
+    ads.world.screen().height = screenHeight;
+    const auto corners = strip->GetWorldCorners();
+    return corners[1].y - corners[0].y;
+  };
+  EXPECT_FLOAT_EQ(height(1080, 1920), 100.0F);
+  EXPECT_FLOAT_EQ(height(540, 960), 50.0F);
+  EXPECT_FLOAT_EQ(height(1920, 1080), 56.25F);
 }
 
 class TestAdNetworkNoFill : public TestAdNetworkTest {
