@@ -129,6 +129,7 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   void ChangeBombCameraView(float view, float time) override;
   /// A module's sound by name ("wire_cut", "button", "switch", "remove", "keypad").
   void PlayModuleSound(std::string_view name) override;
+  [[nodiscard]] std::weak_ptr<char> HostLife() const override { return Life().Watch(); }
   void BoxOpened(int numberOfModules) override;
   void OnModuleCompleted(ModuleClass& module) override;
   void OnModuleFailed(ModuleClass& module) override;

@@ -177,14 +177,15 @@ TEST_F(BombRoundTest, ARefusedReviveTellsTheModulesOfTheGameOverOnTheirBomb) {
   StartPlay();
   w.harness.TickSeconds(2.5);
   ASSERT_EQ(c().currentGameState(), GameState::ExtraEventTimeOut);
-  std::vector<TapToSolveModule*> modules;
-  for (ModuleClass* module : c().bombModules()) modules.push_back(dynamic_cast<TapToSolveModule*>(module));
-  c().RefuseSecondChance();
-  // The bomb goes at the end of this frame; until then its modules are still there.
-  for (const TapToSolveModule* module : modules) {
-    ASSERT_NE(module, nullptr);
-    EXPECT_EQ(module->gameOvers, 1);
+  int modules = 0;
+  for (ModuleClass* module : c().bombModules()) {
+    ASSERT_NE(dynamic_cast<TapToSolveModule*>(module), nullptr);
+    ++modules;
   }
+  const int before = TapToSolveModule::gameOversEverywhere;
+  c().RefuseSecondChance();
+  // Every module heard of the game over once, before its bomb (and the module) went.
+  EXPECT_EQ(TapToSolveModule::gameOversEverywhere - before, modules);
   EXPECT_EQ(c().currentBombObject(), nullptr) << "the bomb went after the game over";
 }
 

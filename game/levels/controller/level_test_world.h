@@ -53,13 +53,18 @@ class TapToSolveModule : public ModuleClass {
     ModuleClass::Awake();
     if (interactableObjects.empty()) interactableObjects.emplace_back(&object());
   }
-  void GameOver() override { ++gameOvers; }
+  void GameOver() override {
+    ++gameOvers;
+    ++gameOversEverywhere;
+  }
   void Interact(engine::Object& hit) override {
     ModuleClass::Interact(hit);
     CompletedModule();
   }
   /// How often the module was told the game is over.
   int gameOvers = 0;
+  /// The same over every module of the process (readable once the modules are gone).
+  static inline int gameOversEverywhere = 0;
 };
 
 /// The HUD, the instruction panel and the progress bar in one, recording what it is told.

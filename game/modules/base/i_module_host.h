@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <memory>
+
 #include "game/modules/base/game_state.h"
 #include "game/modules/base/tool.h"
 
@@ -16,6 +18,11 @@ class ModuleClass;
 class IModuleHost {
  public:
   virtual ~IModuleHost() = default;
+
+  /// A watcher that expires when the host goes (empty for a host that outlives its modules,
+  /// as tests' hosts do). Modules hold their injected host and their reports through it, so
+  /// a module on a bomb that outlives its controller never calls a destroyed one.
+  [[nodiscard]] virtual std::weak_ptr<char> HostLife() const { return {}; }
 
   /// The host modules use unless one was injected into them; nullptr when no level runs.
   static IModuleHost* instance();

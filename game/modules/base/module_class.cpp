@@ -23,14 +23,29 @@ void ModuleBounds::Encapsulate(const ModuleBounds& other) {
 
 // ---- host and listeners ------------------------------------------------------------------
 
+void ModuleClass::SetHost(IModuleHost* host) {
+  m_host = host;
+  m_hostLife = host ? host->HostLife() : std::weak_ptr<char>();
+  m_hostTracked = host && !m_hostLife.expired();
+}
+
 IModuleHost* ModuleClass::host() const {
+  // An injected host that is gone is no host at all (not the next controller's instance).
+  if (m_host && m_hostTracked && m_hostLife.expired()) return nullptr;
   return m_host ? m_host : IModuleHost::instance();
 }
 
 void ModuleClass::ReportTo(IModuleHost& reportHost) {
   IModuleHost* target = &reportHost;
-  OnCompleted.AddUnique(target, [target](ModuleClass& m) { target->OnModuleCompleted(m); });
-  OnFailed.AddUnique(target, [target](ModuleClass& m) { target->OnModuleFailed(m); });
+  const std::weak_ptr<char> life = reportHost.HostLife();
+  const bool tracked = !life.expired();
+  // A report reaches the host only while it lives.
+  OnCompleted.AddUnique(target, [target, life, tracked](ModuleClass& m) {
+    if (!tracked || !life.expired()) target->OnModuleCompleted(m);
+  });
+  OnFailed.AddUnique(target, [target, life, tracked](ModuleClass& m) {
+    if (!tracked || !life.expired()) target->OnModuleFailed(m);
+  });
 }
 
 void ModuleClass::ConnectCloseUp(IBombCloseUp& bomb) {

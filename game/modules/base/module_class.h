@@ -111,7 +111,7 @@ class ModuleClass : public engine::Component {
 
   // ---- host ------------------------------------------------------------------------------------
   /// Injects the controller; without one the module uses IModuleHost::instance().
-  void SetHost(IModuleHost* host) { m_host = host; }
+  void SetHost(IModuleHost* host);
   [[nodiscard]] IModuleHost* host() const;
   /// Subscribes the host's report handlers to OnCompleted and OnFailed, at most once per host.
   void ReportTo(IModuleHost& host);
@@ -219,6 +219,9 @@ class ModuleClass : public engine::Component {
 
  private:
   IModuleHost* m_host = nullptr;
+  /// The injected host's life, when it tells one (IModuleHost::HostLife).
+  std::weak_ptr<char> m_hostLife;
+  bool m_hostTracked = false;
   bool m_lockRotation = false;
 };
 
