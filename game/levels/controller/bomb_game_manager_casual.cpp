@@ -18,6 +18,11 @@
 
 namespace game {
 
+void BombGameManagerCasual::Inject(engine::Container& container) {
+  BombGameManager::Inject(container);
+  m_uaEvents = container.Lookup<UAEventsController>();
+}
+
 void BombGameManagerCasual::Awake() {
   BombGameManager::Awake();
   LoadData();
@@ -128,7 +133,7 @@ void BombGameManagerCasual::LevelUp() {
   lobby().NoteWin();
   SetCurrentLevel(currentLevel() + 1);
   if (analytics) analytics->SetLevelNumber(currentLevel() + 1);
-  if (UAEventsController* ua = UAEventsController::Instance()) ua->LevelCompleted(currentLevel());
+  if (UAEventsController* ua = m_uaEvents.get()) ua->LevelCompleted(currentLevel());
 
   feedback().PlayClip("reward");
   SetCurrentLevelProgression(0);

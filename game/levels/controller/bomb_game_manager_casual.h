@@ -3,10 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/di/container.h"
 #include "game/levels/config/levels.h"
 #include "game/levels/controller/bomb_game_manager.h"
 
 namespace game {
+
+class UAEventsController;
 
 /// The level controller placed in the game scene. On top of the bomb level controller it
 /// chooses the level's package of bombs (through the package source, whose comment gives the
@@ -30,6 +33,7 @@ class BombGameManagerCasual : public BombGameManager {
     packageSource().SetCanShowGiftWindow(std::move(canShow));
   }
 
+  void Inject(engine::Container& container) override;
   void Awake() override;
   void Start() override;
 
@@ -58,6 +62,9 @@ class BombGameManagerCasual : public BombGameManager {
   /// The scene's tutorial, which holds back the first module of the first bomb until it
   /// points at it; without one that module is tappable from the start.
   engine::Ref<engine::Object> tutorial;
+
+  /// The milestone events of a completed level (present in the game, absent in most tests).
+  engine::ServiceRef<UAEventsController> m_uaEvents;
 };
 
 }  // namespace game

@@ -21,10 +21,6 @@ UAEventsController* g_instance = nullptr;
 constexpr int64_t kTicksPerDay = UtcClock::kTicksPerSecond * 60 * 60 * 24;
 }  // namespace
 
-UAEventsController* UAEventsController::Instance() {
-  return g_instance;
-}
-
 void UAEventsController::Inject(engine::Container& container) {
   if (auto* storage = container.Optional<IStorage>()) m_storage = storage;
   if (auto* ads = container.Optional<IAdsSdk>()) m_ads = ads;

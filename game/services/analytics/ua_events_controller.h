@@ -42,10 +42,6 @@ class UAEventsController : public engine::Component {
     t("m_watchAdsForLog", &UAEventsController::m_watchAdsForLog);
   }
 
-  /// The live controller, or null. Components reach it through the container, which binds
-  /// the same object; this accessor remains for the level controller until it is injected.
-  [[nodiscard]] static UAEventsController* Instance();
-
   /// IStorage from the container (or Initialize); the ads network (IAdsSdk) when one is
   /// bound; the milestones go out through the container's OmbrixAdsAnalytics.
   void Inject(engine::Container& container) override;
