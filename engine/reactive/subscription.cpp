@@ -18,7 +18,10 @@ void Subscription::Dispose() {
   // The handle is emptied before the disposal runs, so a disposal that reaches this handle
   // again (a handler disposing its own subscription) finds nothing left to do.
   std::function<void()> dispose = std::exchange(m_dispose, nullptr);
-  if (dispose) dispose();
+  if (dispose) {
+    s_live.fetch_sub(1, std::memory_order_relaxed);
+    dispose();
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 
 namespace engine {
@@ -11,7 +13,9 @@ namespace engine {
 class [[nodiscard]] Subscription {
  public:
   Subscription() = default;
-  explicit Subscription(std::function<void()> dispose) : m_dispose(std::move(dispose)) {}
+  explicit Subscription(std::function<void()> dispose) : m_dispose(std::move(dispose)) {
+    if (m_dispose) s_live.fetch_add(1, std::memory_order_relaxed);
+  }
   Subscription(Subscription&& other) noexcept;
   /// Disposes what this handle held before taking over `other`'s subscription.
   Subscription& operator=(Subscription&& other) noexcept;
@@ -23,8 +27,13 @@ class [[nodiscard]] Subscription {
   /// True while there is something left to dispose.
   [[nodiscard]] bool IsActive() const { return static_cast<bool>(m_dispose); }
 
+  /// How many subscriptions of the process are active now: a soak compares it from level
+  /// to level to find subscriptions nobody disposes.
+  [[nodiscard]] static std::size_t LiveCount() { return s_live.load(std::memory_order_relaxed); }
+
  private:
   std::function<void()> m_dispose;
+  static inline std::atomic<std::size_t> s_live{0};
 };
 
 }  // namespace engine

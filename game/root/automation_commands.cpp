@@ -2,11 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/di/container.h"
+#include "engine/reactive/subscription.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/storage/player_prefs.h"
-#include "game/root/automation_level_state.h"
-#include "game/root/automation_result_state.h"
 #include "game/app/profile/i_item.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/loading_controller.h"
@@ -14,6 +13,8 @@
 #include "game/app/ui/abstract_view.h"
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/controller/bomb_game_manager.h"
+#include "game/root/automation_level_state.h"
+#include "game/root/automation_result_state.h"
 #include "game/services/ads/test_ad_network.h"
 
 namespace game {
@@ -98,6 +99,14 @@ Json State(engine::Application& app) {
                 {"activeScene", world.activeScene() ? world.activeScene()->name() : ""},
                 {"frame", world.time().frameCount},
                 {"time", world.time().time}};
+  // What a soak watches from level to level: objects and subscriptions nobody lets go.
+  std::size_t objects = 0;
+  world.ForEachLoadedObject(/*includeInactive=*/true, [&objects](engine::Object&) {
+    ++objects;
+    return true;
+  });
+  state["liveObjects"] = objects;
+  state["liveSubscriptions"] = engine::Subscription::LiveCount();
   if (User* user = app.container().TryResolve<User>()) {
     auto coins = user->GetItem("Coins");
     state["coins"] = coins ? coins->Value() : 0.0;

@@ -1,0 +1,68 @@
+// The soak: the card-reading player plays level after level in one process. Nothing may
+// accumulate: each time a level starts on a bomb seen before, the live subscriptions are
+// exactly what they were the first time and the live objects within a few of it (the decoys
+// drawn for a bomb and the parts it loses vary its object count by a dozen either way; a
+// leak of one object a level would pass any such margin within the run), and resident
+// memory stays flat. The suite
+// plays 100 levels; DEFUSE_SOAK_LEVELS=1000 plays the long soak.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/scenarios/bomb_player.h"
+
+namespace {
+
+using engine::Json;
+
+/// Resident memory of this process in kilobytes.
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int SoakLevels() {
+  const char* text = std::getenv("DEFUSE_SOAK_LEVELS");
+  const int levels = text ? std::atoi(text) : 100;
+  return levels >= 20 && levels <= 100000 ? levels : 100;
+}
+
+class SoakScenario : public scenarios::BombPlayer {};
+
+TEST_F(SoakScenario, LevelAfterLevelNothingAccumulates) {
+  Launch();
+  const int levels = SoakLevels();
+  // The bomb a level starts on, known by its modules, and what was live the first time.
+  std::map<std::string, std::pair<std::size_t, std::size_t>> seen;
+  long memoryAtTenth = 0;
+  for (int level = 0; level < levels; ++level) {
+    const Json state = State();
+    ASSERT_EQ(state["level"]["levelIndex"].get<int>(), level);
+    std::string bomb;
+    for (const Json& module : state["level"]["modules"]) bomb += module["path"].get<std::string>() + ";";
+    const auto live =
+        std::make_pair(state["liveObjects"].get<std::size_t>(), state["liveSubscriptions"].get<std::size_t>());
+    const auto [first, inserted] = seen.emplace(bomb, live);
+    if (!inserted) {
+      const std::size_t margin = first->second.first / 20 + 20;
+      EXPECT_LE(live.first, first->second.first + margin) << "live objects at the start of level " << level + 1;
+      EXPECT_EQ(live.second, first->second.second) << "live subscriptions at the start of level " << level + 1;
+    }
+    if (level == 10) memoryAtTenth = ResidentKilobytes();
+    ASSERT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
+  }
+  const long memoryAtEnd = ResidentKilobytes();
+  EXPECT_LT(memoryAtEnd, memoryAtTenth + memoryAtTenth / 20)
+      << "resident memory from level 11 to " << levels << ": " << memoryAtTenth << " kB -> " << memoryAtEnd << " kB";
+  ::testing::Test::RecordProperty("levels", levels);
+  ::testing::Test::RecordProperty("residentKilobytesAtLevel11", static_cast<int>(memoryAtTenth));
+  ::testing::Test::RecordProperty("residentKilobytesAtEnd", static_cast<int>(memoryAtEnd));
+}
+
+}  // namespace
