@@ -78,7 +78,8 @@ class LoadingController : public engine::Component {
       "Your progress cannot be stored, so the game cannot start.\n"
       "Folder: {0}\n"
       "Problem: {1}\n"
-      "Free some space or let the game write to this folder, then start again. Nothing in it was changed.";
+      "Free some space, let the game write to this folder or move the file away, then start again. Nothing "
+      "in it was changed.";
   std::string m_quitLabel = "Quit";
 
   template <typename T>
