@@ -26,6 +26,7 @@
 #include "engine/runtime/content_location.h"
 #include "engine/runtime/screen_point.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/storage_unavailable.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
@@ -80,6 +81,10 @@ bool Application::Init() {
   // Headless runs (tests, CI, servers) have no listener: mix to the silent driver at once
   // instead of probing sound hardware first.
   if (m_options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A file grown past the process's size limit (ulimit -f) would end the game with
+  // SIGXFSZ in the middle of a save; ignored, the write fails with EFBIG instead and the
+  // store reports it like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   m_world = std::make_unique<World>();
   World& w = *m_world;
   if (m_options.seedGiven) w.random().Seed(m_options.seed);
@@ -121,6 +126,9 @@ bool Application::Init() {
   } else {
     m_prefsError = opened.error;
     log::Error("Stored preferences unavailable: {}", opened.error);
+    m_storageUnavailable = std::make_unique<StorageUnavailable>(
+        StorageUnavailable{m_dataDirectory, opened.error, [this] { RequestQuit(); }});
+    m_container->BindSingle<StorageUnavailable>(*m_storageUnavailable);
   }
 
   m_content = std::make_unique<ContentLibrary>(w, m_options.contentDirectory);

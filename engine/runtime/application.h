@@ -17,6 +17,7 @@ class World;
 class Container;
 class ContentLibrary;
 class PlayerPrefs;
+struct StorageUnavailable;
 class Renderer;
 class AutomationDriver;
 
@@ -77,6 +78,8 @@ class Application {
   /// Where the game keeps its files (preferences, queues, reports): --data or the platform's.
   [[nodiscard]] const std::string& dataDirectory() const { return m_dataDirectory; }
   void RequestQuit() { m_quit = true; }
+  /// Whether the game has been asked to end (RequestQuit, a closed window, the frame limit).
+  [[nodiscard]] bool quitRequested() const { return m_quit; }
 
   /// Raised once after Init, before the first frame: the game binds its services and loads
   /// its first scene here.
@@ -94,6 +97,7 @@ class Application {
   std::unique_ptr<PlayerPrefs> m_prefs;
   std::unique_ptr<AutomationDriver> m_automation;
   std::string m_prefsError;
+  std::unique_ptr<StorageUnavailable> m_storageUnavailable;
   std::string m_dataDirectory;
   Renderer* m_renderer = nullptr;
   bool m_quit = false;

@@ -1,6 +1,8 @@
 #include "engine/storage/player_prefs.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,10 @@ constexpr int kSchemaVersion = 1;
 
 // SQLite may create these beside the database while it is open.
 constexpr std::array<const char*, 3> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
+
+// A disk with less room than this left is full for a write that failed: a save, its log
+// and a checkpoint need a few pages each.
+constexpr uint64_t kNearlyFullBytes = 1024 * 1024;
 
 std::string Quote(const std::string& path) {
   return "'" + path + "'";
@@ -340,13 +346,36 @@ std::vector<std::string> PlayerPrefs::Keys() const {
   return keys;
 }
 
+void PlayerPrefs::NoteFailure() {
+  const int code = sqlite3_extended_errcode(m_db);
+  bool noRoom = (code & 0xff) == SQLITE_FULL;
+  // A file that may not grow — a quota, or the process's size limit (`ulimit -f`) — fails
+  // the write as an I/O error, and by then SQLite no longer knows the system's reason. For
+  // the player it is a full disk when the limit is set or the disk is nearly out of room.
+  if (!noRoom && (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE)) {
+    rlimit limit{};
+    const bool sizeLimited = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    struct statvfs disk {};
+    const std::string folder = std::filesystem::path(m_path).parent_path().string();
+    const bool nearlyFull = statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0 &&
+                            static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize < kNearlyFullBytes;
+    noRoom = sizeLimited || nearlyFull;
+  }
+  const WriteFailure failure = noRoom ? WriteFailure::DiskFull : WriteFailure::Other;
+  // Inside a transaction the first refusal is the reason; the rollback after it adds none.
+  if (m_transactionDepth == 0 || m_lastFailure == WriteFailure::None) m_lastFailure = failure;
+}
+
 bool PlayerPrefs::Write(const std::string& key, sqlite3_stmt* stmt) {
   // Outside WriteTogether the statement runs in autocommit mode: it is its own transaction,
   // committed (or rolled back whole) before step returns.
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
     log::Error("PlayerPrefs: writing \"{0}\" failed: {1}", key, sqlite3_errmsg(m_db));
+    NoteFailure();
     if (m_transactionDepth > 0) m_transactionFailed = true;
+  } else if (m_transactionDepth == 0) {
+    m_lastFailure = WriteFailure::None;
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -409,8 +438,10 @@ bool PlayerPrefs::WriteTogether(const std::function<void()>& writes) {
     return !m_transactionFailed;
   }
   std::string error;
+  m_lastFailure = WriteFailure::None;
   if (!Exec(m_db, "BEGIN IMMEDIATE;", error)) {
     log::Error("PlayerPrefs: cannot start a transaction: {0}", error);
+    NoteFailure();
     return false;
   }
   m_transactionDepth = 1;
@@ -425,8 +456,15 @@ bool PlayerPrefs::WriteTogether(const std::function<void()>& writes) {
     throw;
   }
   m_transactionDepth = 0;
-  if (!m_transactionFailed && Exec(m_db, "COMMIT;", error)) return true;
-  if (!m_transactionFailed) log::Error("PlayerPrefs: committing writes failed: {0}", error);
+  if (!m_transactionFailed && Exec(m_db, "COMMIT;", error)) {
+    m_lastFailure = WriteFailure::None;
+    return true;
+  }
+  if (!m_transactionFailed) {
+    log::Error("PlayerPrefs: committing writes failed: {0}", error);
+    NoteFailure();
+  }
+  if (m_lastFailure == WriteFailure::None) m_lastFailure = WriteFailure::Other;  // undone by the caller
   std::string ignored;
   Exec(m_db, "ROLLBACK;", ignored);
   m_transactionFailed = false;

@@ -19,6 +19,13 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+/// Why the latest write that failed was refused.
+enum class WriteFailure {
+  None = 0,      // the latest write succeeded
+  DiskFull = 1,  // no room: the disk, a quota, the process's file size limit, or the store's page limit
+  Other = 2,     // anything else (a damaged file, a lock, a refused value)
+};
+
 /// The type a key was last written with.
 enum class PrefType {
   None = 0,    // no such key
@@ -94,6 +101,10 @@ class PlayerPrefs {
   /// write failed.
   bool WriteTogether(const std::function<void()>& writes);
 
+  /// Why the latest write (Set, Delete, CopyOnce or a whole WriteTogether) failed, or None
+  /// when it succeeded; callers tell the player "disk full" only when it is so.
+  [[nodiscard]] WriteFailure lastWriteFailure() const { return m_lastFailure; }
+
   /// Kept for callers that save explicitly at checkpoints: every write is already committed
   /// when it returns, so there is nothing left to flush and this always succeeds.
   bool Save() { return true; }
@@ -108,12 +119,14 @@ class PlayerPrefs {
   static OpenResult OpenAt(const std::string& file, bool inMemory);
   bool Prepare(std::string& error);
   bool Write(const std::string& key, sqlite3_stmt* stmt);
+  void NoteFailure();
   [[nodiscard]] sqlite3_stmt* Select(const std::string& key) const;
 
   sqlite3* m_db = nullptr;
   std::string m_path;
   int m_transactionDepth = 0;
   bool m_transactionFailed = false;
+  WriteFailure m_lastFailure = WriteFailure::None;
   sqlite3_stmt* m_statements[kStatementCount] = {};
 };
 

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -495,6 +497,50 @@ TEST_F(PlayerPrefsTest, RefusedWritesFailAndUndoTheirTransaction) {
   EXPECT_FALSE(prefs->HasKey("second"));
   ASSERT_TRUE(refused.Allow("second"));
   EXPECT_TRUE(prefs->SetInt("second", 2));
+}
+
+// A store that may not grow says so: the file size limit (as `ulimit -f` sets it, with its
+// signal ignored the way the application ignores it) is a full disk, alone or inside a
+// transaction; a refusal of another kind is not; a write that lands clears the reason. The
+// limit is set in a child process so that it stays there.
+TEST_F(PlayerPrefsTest, AWriteRefusedForWantOfRoomIsADiskFull) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    const auto check = [&](bool ok, const char* what) {
+      if (!ok) {
+        std::fprintf(stderr, "failed: %s\n", what);
+        ++failures;
+      }
+    };
+    signal(SIGXFSZ, SIG_IGN);
+    auto opened = PlayerPrefs::Open(m_dir.string());
+    check(static_cast<bool>(opened), "open");
+    if (!opened) _exit(2);
+    PlayerPrefs& prefs = *opened.prefs;
+    check(prefs.SetString("small", "x") && prefs.lastWriteFailure() == WriteFailure::None, "a first write");
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string large(1 << 20, 'y');
+    check(!prefs.SetString("large", large), "a write past the limit fails");
+    check(prefs.lastWriteFailure() == WriteFailure::DiskFull, "... as a full disk");
+    check(!prefs.WriteTogether([&] { prefs.SetString("large", large); }), "a transaction past the limit fails");
+    check(prefs.lastWriteFailure() == WriteFailure::DiskFull, "... as a full disk");
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    check(prefs.SetString("large", large) && prefs.lastWriteFailure() == WriteFailure::None, "room again");
+    RefusedWrites refused(prefs.path());
+    refused.Refuse("refused");
+    check(!prefs.SetString("refused", "z") && prefs.lastWriteFailure() == WriteFailure::Other, "a refused write");
+    _exit(failures == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
 }
 
 }  // namespace

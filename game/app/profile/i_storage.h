@@ -20,11 +20,12 @@ class IStorage {
   /// there counts: it is a document that cannot be read, not an absent one.
   [[nodiscard]] virtual engine::IObservable<bool> HasProperty(const std::string& key) = 0;
   /// Fills `object` from the document under `key`; one value: whether it succeeded. On
-  /// failure (absent, not JSON, not the object's shape) the object keeps its data and the
-  /// stored text is left untouched.
+  /// failure (absent, longer than kMaxStoredDocumentBytes, not JSON, a member named twice,
+  /// not the object's shape) the object keeps its data and the stored text is left untouched.
   [[nodiscard]] virtual engine::IObservable<bool> Load(IPersistence& object, const std::string& key) = 0;
   /// Writes the object's document under `key` at once. False when the store could not
-  /// commit it (the previous document then stays).
+  /// commit it or the document is longer than kMaxStoredDocumentBytes (the previous
+  /// document then stays).
   virtual bool Save(const IPersistence& object, const std::string& key) = 0;
 
   /// The stored text under `key` as it is, without parsing (for keeping copies of

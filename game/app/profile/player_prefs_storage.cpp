@@ -29,14 +29,13 @@ bool PlayerPrefsStorage::LoadNow(IPersistence& object, const std::string& key) {
                        ReadText(key).value_or(""));
     return false;
   }
-  const std::string text = m_prefs.GetString(key);
-  const StoredJson document = StoredJson::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    engine::log::Error("Stored document \"{0}\" is not valid JSON ({1} bytes); it is kept as it is.", key, text.size());
+  std::string error;
+  const std::optional<StoredJson> document = ParseStored(m_prefs.GetString(key), error);
+  if (!document) {
+    engine::log::Error("Stored document \"{0}\" could not be read: {1}; it is kept as it is.", key, error);
     return false;
   }
-  std::string error;
-  if (!object.ReadPersistence(document, error)) {
+  if (!object.ReadPersistence(*document, error)) {
     engine::log::Error("Stored document \"{0}\" could not be read: {1}; it is kept as it is.", key, error);
     return false;
   }
@@ -44,7 +43,14 @@ bool PlayerPrefsStorage::LoadNow(IPersistence& object, const std::string& key) {
 }
 
 bool PlayerPrefsStorage::Save(const IPersistence& object, const std::string& key) {
-  return m_prefs.SetString(key, DumpStored(object.WritePersistence()));
+  // A document that could not be read back is not written: the previous one stays.
+  const std::string text = DumpStored(object.WritePersistence());
+  if (text.size() > kMaxStoredDocumentBytes) {
+    engine::log::Error("Stored document \"{0}\" is not saved: it is {1} bytes, more than the {2} allowed.", key,
+                       text.size(), kMaxStoredDocumentBytes);
+    return false;
+  }
+  return m_prefs.SetString(key, text);
 }
 
 std::optional<std::string> PlayerPrefsStorage::ReadText(const std::string& key) {

@@ -138,6 +138,11 @@ TEST_F(ProfileStorageTest, UnreadableDocumentsFailTheLoadAndAreNeverOverwritten)
       R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": 1e19}]})",
       R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": 1e300}]})",
       R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": -1e300}]})",
+      // A member given twice would keep only the last one: the coins of the first list gone.
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins", "Value": 360}],)"
+      R"( "Items": []})",
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Value": 360, "Value": 0}]})",
+      R"({"CurrentTimeBonus": {"EndTime": 1, "EndTime": 2}})",
   };
   for (const char* document : documents) {
     SCOPED_TRACE(document);
@@ -161,6 +166,31 @@ TEST_F(ProfileStorageTest, UnreadableDocumentsFailTheLoadAndAreNeverOverwritten)
     EXPECT_EQ(Stored(), document);
     EXPECT_DOUBLE_EQ(u.GetItem("Coins")->Value(), 7);
   }
+}
+
+// A document past the bound is refused whatever it holds, kept as it is, and a profile that
+// would grow past it is not saved; one just under the bound loads.
+TEST_F(ProfileStorageTest, StoredDocumentsAreBoundedInSize) {
+  const auto withId = [](std::size_t idBytes) { return "{\"Id\": \"" + std::string(idBytes, 'x') + "\"}"; };
+  const std::string tooLarge = withId(kMaxStoredDocumentBytes);
+  prefs->SetString("User", tooLarge);
+  EXPECT_FALSE(Run(loadFactory.Create()));
+  EXPECT_TRUE(user.IsStoredProfileUnreadable());
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_NE(log.lines[0].find("more than the 1048576"), std::string::npos) << log.lines[0];
+  EXPECT_FALSE(Run(saveFactory.Create()));
+  EXPECT_EQ(Stored(), tooLarge);
+
+  const std::string justUnder = withId(kMaxStoredDocumentBytes - 16);
+  prefs->SetString("User", justUnder);
+  ASSERT_TRUE(Run(loadFactory.Create()));
+  EXPECT_EQ(user.GetUserModel().Id.size(), kMaxStoredDocumentBytes - 16);
+
+  log.lines.clear();
+  user.GetUserModel().Id = std::string(kMaxStoredDocumentBytes, 'y');
+  EXPECT_FALSE(Run(saveFactory.Create()));
+  EXPECT_EQ(Stored(), justUnder) << "the previous document stays";
+  EXPECT_EQ(log.lines.size(), 1U);
 }
 
 TEST_F(ProfileStorageTest, RecoveryKeepsEveryUnreadableDocumentByteForByteThenStartsANewProfile) {

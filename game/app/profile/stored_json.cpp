@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace game {
 
@@ -47,6 +49,45 @@ bool ReadReal(const StoredJson& object, const char* key, double& out, std::strin
 }
 
 }  // namespace
+
+std::optional<StoredJson> ParseStored(const std::string& text, std::string& error) {
+  if (text.size() > kMaxStoredDocumentBytes) {
+    error = fmt::format("it is {0} bytes, more than the {1} a stored document may hold", text.size(),
+                        kMaxStoredDocumentBytes);
+    return std::nullopt;
+  }
+  // The member names seen so far in each object being parsed, innermost last.
+  std::vector<std::set<std::string>> names;
+  std::string duplicate;
+  const StoredJson::parser_callback_t watch = [&](int, StoredJson::parse_event_t event, StoredJson& parsed) {
+    switch (event) {
+      case StoredJson::parse_event_t::object_start:
+        names.emplace_back();
+        break;
+      case StoredJson::parse_event_t::object_end:
+        if (!names.empty()) names.pop_back();
+        break;
+      case StoredJson::parse_event_t::key:
+        if (!names.empty() && !names.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
+          duplicate = parsed.get<std::string>();
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  };
+  StoredJson document = StoredJson::parse(text, watch, /*allow_exceptions=*/false);
+  if (document.is_discarded()) {
+    error = fmt::format("it is not valid JSON ({0} bytes)", text.size());
+    return std::nullopt;
+  }
+  if (!duplicate.empty()) {
+    error = fmt::format("the member \"{0}\" is given twice in one object", duplicate);
+    return std::nullopt;
+  }
+  return document;
+}
 
 const StoredJson* FindMember(const StoredJson& object, const char* key) {
   const auto it = object.find(key);

@@ -12,12 +12,24 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
 
 using StoredJson = nlohmann::ordered_json;
+
+/// The largest stored document read or written, in bytes. Profiles are a few kilobytes; a
+/// document past this bound is damage or tampering, and saving it once a second would cost
+/// more than a frame.
+inline constexpr std::size_t kMaxStoredDocumentBytes = 1024 * 1024;
+
+/// Parses a stored document strictly: text longer than kMaxStoredDocumentBytes, text that is
+/// not JSON, and an object that names one member twice (which would silently keep only the
+/// last of them) are refused with the reason in `error`.
+[[nodiscard]] std::optional<StoredJson> ParseStored(const std::string& text, std::string& error);
 
 /// The member `key` of `object`, or nullptr when it is absent or null.
 [[nodiscard]] const StoredJson* FindMember(const StoredJson& object, const char* key);

@@ -1,5 +1,7 @@
 #include "game/app/startup/loading_controller.h"
 
+#include <fmt/format.h>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/camera/camera.h"
 #include "engine/core/check.h"
@@ -7,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/reactive/observable.h"
+#include "engine/storage/storage_unavailable.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/app/profile/recover_unreadable_profile_command.h"
@@ -25,6 +28,7 @@ LoadingController::~LoadingController() {
 void LoadingController::Inject(engine::Container& container) {
   // Start-up runs without a profile too (no stored preferences); only the recovery needs it.
   m_user = container.Optional<User>();
+  m_storageUnavailable = container.Optional<engine::StorageUnavailable>();
   if (auto* factory = container.Optional<RecoverUnreadableProfileCommand::Factory>()) {
     m_createRecovery = [factory] { return factory->Create(); };
   }
@@ -47,6 +51,10 @@ void LoadingController::Awake() {
 
 void LoadingController::Start() {
   if (m_duplicate) return;
+  if (m_storageUnavailable) {
+    ShowStorageUnavailable();
+    return;
+  }
   if (engine::Button* button = m_newProfileButton.get()) {
     m_buttonToken = button->AddListener([this] { StartNewProfile(); });
   }
@@ -250,6 +258,29 @@ void LoadingController::ShowStartupError(const std::string& message) {
   if (engine::Text* text = m_errorText.get()) text->text = message;
   if (engine::Object* panel = m_errorPanel.get()) panel->SetActive(true);
   engine::log::Warning("Start-up stopped: the stored profile could not be read. Waiting for the player's choice.");
+}
+
+void LoadingController::ShowStorageUnavailable() {
+  if (SplashScreenController* splash = m_splashScreenController.get()) splash->object().SetActive(false);
+  if (engine::Button* button = m_newProfileButton.get()) {
+    m_buttonToken = button->AddListener([quit = m_storageUnavailable->quit] {
+      if (quit) quit();
+    });
+    if (auto* label = button->GetComponentInChildren<engine::Text>(true)) label->text = m_quitLabel;
+  }
+  std::string message;
+  try {
+    message = fmt::format(fmt::runtime(m_storageUnavailableMessage), m_storageUnavailable->directory,
+                          m_storageUnavailable->reason);
+  } catch (const fmt::format_error&) {
+    // A message from content with a bad placeholder still says what matters.
+    message = m_storageUnavailable->directory + "\n" + m_storageUnavailable->reason;
+  }
+  m_errorShown = true;
+  if (engine::Text* text = m_errorText.get()) text->text = message;
+  if (engine::Object* panel = m_errorPanel.get()) panel->SetActive(true);
+  engine::log::Warning("Start-up stopped: the store in {0} cannot be opened ({1}). Waiting for the player to quit.",
+                       m_storageUnavailable->directory, m_storageUnavailable->reason);
 }
 
 void LoadingController::HideStartupError() {

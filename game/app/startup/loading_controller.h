@@ -14,6 +14,7 @@
 #include "game/app/startup/waiting.h"
 
 namespace engine {
+struct StorageUnavailable;
 class Button;
 class Camera;
 class Text;
@@ -34,6 +35,9 @@ class User;
 /// screen the loading scene shows a message panel with the choice to start a new profile.
 /// Nothing is written over the unreadable document until the player chooses that; the
 /// choice sets the old text aside, creates a new profile and runs the failed loader again.
+///
+/// When the store itself could not be opened, nothing can be kept, so start-up does not
+/// begin at all: the same panel names the folder and the problem, and its button quits.
 class LoadingController : public engine::Component {
   DEFUSE_COMPONENT(LoadingController)
  public:
@@ -69,6 +73,14 @@ class LoadingController : public engine::Component {
       "Your saved progress could not be read,\n"
       "and it could not be set aside either.\n"
       "Nothing was changed. Please try again.";
+  /// {0} is the folder, {1} the problem.
+  std::string m_storageUnavailableMessage =
+      "Your progress cannot be stored, so the game cannot start.\n"
+      "Folder: {0}\n"
+      "Problem: {1}\n"
+      "Free some space, let the game write to this folder or move the file away, then start again. Nothing "
+      "in it was changed.";
+  std::string m_quitLabel = "Quit";
 
   template <typename T>
   static void DescribeFields(T& t) {
@@ -80,7 +92,9 @@ class LoadingController : public engine::Component {
         "m_errorPanel", &LoadingController::m_errorPanel)("m_errorText", &LoadingController::m_errorText)(
         "m_newProfileButton", &LoadingController::m_newProfileButton)(
         "m_errorMessage", &LoadingController::m_errorMessage)("m_recoveryFailedMessage",
-                                                              &LoadingController::m_recoveryFailedMessage);
+                                                              &LoadingController::m_recoveryFailedMessage)(
+        "m_storageUnavailableMessage", &LoadingController::m_storageUnavailableMessage)(
+        "m_quitLabel", &LoadingController::m_quitLabel);
   }
 
   ~LoadingController() override;
@@ -127,11 +141,13 @@ class LoadingController : public engine::Component {
   void OnLoaderCompleted(Loading& loader, bool success);
   void ShowStartupError(const std::string& message);
   void HideStartupError();
+  void ShowStorageUnavailable();
 
   bool m_duplicate = false;
   std::deque<engine::Ref<Waiting>> m_waiterQueue;
   engine::Subscription m_waiterSubscription;
   User* m_user = nullptr;
+  engine::StorageUnavailable* m_storageUnavailable = nullptr;
   std::function<std::shared_ptr<RecoverUnreadableProfileCommand>()> m_createRecovery;
   std::shared_ptr<RecoverUnreadableProfileCommand> m_recovery;
   engine::Ref<Loading> m_failedLoader;

@@ -42,6 +42,8 @@ namespace {
 constexpr float kMistakeNotificationSeconds = 1.0F;
 // Told once when a stored write of progress or coins failed; the next save tries again.
 constexpr const char* kSaveFailedText = "Your progress could not be saved. It will be saved again shortly.";
+constexpr const char* kDiskFullText =
+    "Your progress cannot be saved: disk full. It will be saved again when there is room.";
 constexpr float kSaveFailedNotificationSeconds = 3.0F;
 
 }  // namespace
@@ -82,7 +84,10 @@ void BombGameManager::Inject(engine::Container& c) {
 
   m_feedback.Bind(m_user, m_device);
   m_reward.Bind(m_prefs, m_user, m_saveUser, m_LevelSoftMoneyProfit, m_LevelMultipliers);
-  m_reward.OnSaveFailed([this] { ShowNotification(kSaveFailedText, kSaveFailedNotificationSeconds); });
+  m_reward.OnSaveFailed([this] {
+    const bool full = m_prefs && m_prefs->lastWriteFailure() == engine::WriteFailure::DiskFull;
+    ShowNotification(full ? kDiskFullText : kSaveFailedText, kSaveFailedNotificationSeconds);
+  });
   m_package.Bind(m_LevelsConfig, m_Config, m_levelsConfig, m_content);
 }
 

@@ -3,6 +3,7 @@
 // multiplier video (the first settlement wins).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -243,6 +244,8 @@ TEST(RewardSettlementProgressTest, AStoredProgressIsReadWithinItsRange) {
       {"10^12", [](engine::PlayerPrefs& p) { p.SetInt("PlayerOverallProgress", 1000000000000); }, kMax, true, true},
       {"a float", [](engine::PlayerPrefs& p) { p.SetFloat("PlayerOverallProgress", 4.5F); }, 0, true, true},
       {"a string", [](engine::PlayerPrefs& p) { p.SetString("PlayerOverallProgress", "7"); }, 0, true, true},
+      {"a 10 MB string",
+       [](engine::PlayerPrefs& p) { p.SetString("PlayerOverallProgress", std::string(10 << 20, '7')); }, 0, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,10 +308,29 @@ TEST(RewardSettlementSaveTest, ThePlayerIsToldOnceWhenSavesFail) {
 // A pending reward found at start that is no credit a level can pay is refused, said so and
 // kept aside; nothing is credited.
 TEST(RewardSettlementProgressTest, AStoredPendingRewardOutOfRangeIsRefusedAndKept) {
-  for (const int64_t stored : {int64_t{-294967296}, RewardSettlement::kMaxLevelCredit + 1}) {
-    SCOPED_TRACE(stored);
+  const struct {
+    const char* name;
+    std::function<void(engine::PlayerPrefs&)> store;
+  } cases[] = {
+      {"negative", [](engine::PlayerPrefs& p) { p.SetInt(RewardSettlement::kPendingRewardKey, -294967296); }},
+      {"past the largest credit",
+       [](engine::PlayerPrefs& p) {
+         p.SetInt(RewardSettlement::kPendingRewardKey, RewardSettlement::kMaxLevelCredit + 1);
+       }},
+      {"a float", [](engine::PlayerPrefs& p) { p.SetFloat(RewardSettlement::kPendingRewardKey, 50.5F); }},
+      {"a string", [](engine::PlayerPrefs& p) { p.SetString(RewardSettlement::kPendingRewardKey, "50"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     auto prefs = engine::PlayerPrefs::OpenInMemory().prefs;
-    prefs->SetInt(RewardSettlement::kPendingRewardKey, stored);
+    c.store(*prefs);
+    // The value as stored, in its own type, to compare with the copy kept aside.
+    const auto asFound = [&](const std::string& key) {
+      return std::to_string(prefs->GetInt(key)) + "|" + std::to_string(prefs->GetFloat(key)) + "|" +
+             prefs->GetString(key);
+    };
+    const std::string before = asFound(RewardSettlement::kPendingRewardKey);
+    const engine::PrefType type = prefs->GetType(RewardSettlement::kPendingRewardKey);
     User user;
     RewardSettlement reward;
     reward.Bind(prefs.get(), &user, nullptr, nullptr, nullptr);
@@ -316,7 +338,8 @@ TEST(RewardSettlementProgressTest, AStoredPendingRewardOutOfRangeIsRefusedAndKep
     reward.CreditStored();
     EXPECT_EQ(user.GetItem(CoinsCurrency::kId), nullptr);
     EXPECT_EQ(log.Count("Refused to credit"), 1);
-    EXPECT_EQ(prefs->GetInt("PendingLevelReward.unreadable"), stored);
+    EXPECT_EQ(prefs->GetType("PendingLevelReward.unreadable"), type) << "kept as it was found";
+    EXPECT_EQ(asFound("PendingLevelReward.unreadable"), before);
     EXPECT_FALSE(prefs->HasKey(RewardSettlement::kPendingRewardKey));
   }
 }
