@@ -365,6 +365,8 @@ TEST_F(RendererTest, RenderScaleKeepsThePictureAndTheUiAtFullSize) {
   EXPECT_EQ(pic->width(), kWidth);
   ExpectColor(pic->At(60, 100), {255, 0, 0});
   ExpectColor(pic->At(2, 2), kBlue, 1);
+  // The stretched pass covers the whole window, up to its far corner.
+  ExpectColor(pic->At(kWidth - 3, kHeight - 3), kBlue, 1);
 }
 
 TEST_F(RendererTest, WindowEventsReachInputAndPause) {
