@@ -181,6 +181,15 @@ struct BatchVertex {
   Vec3 emission;
 };
 
+/// What one opaque draw puts into the batch; equal keys give equal batch contents.
+struct BatchKey {
+  const GpuMesh* mesh;  // null when the draw is not batched
+  Mat4 model;
+  Color color;
+  Color emission;
+  bool operator==(const BatchKey&) const = default;
+};
+
 /// Consecutive opaque draws that share the batch program, as one range of the batch.
 struct BatchRun {
   int firstIndex = 0;
@@ -218,6 +227,11 @@ struct Renderer::Impl {
   std::vector<uint32_t> batchIndices;
   std::vector<BatchRun> batchRuns;
   std::vector<const GpuMesh*> batchMeshes;  // per opaque draw: its mesh when batchable
+  // The batch as last uploaded, per opaque draw: a pass that would build the same batch
+  // (a still bomb, every frame between the player's turns) reuses it as it is, which
+  // spares transforming and uploading every small mesh again.
+  std::vector<BatchKey> batchKeys, lastBatchKeys;
+  std::vector<int> lastBatchRunOf;
   UiPass ui;
   Target frame;  // only for screenshots: the window's frame drawn again off screen
   Target scene;  // the 3D pass at a reduced render scale, as a texture
@@ -375,12 +389,21 @@ struct Renderer::Impl {
   /// Groups runs of consecutive batchable draws of the sorted opaque list into the batch
   /// buffers, in the same order, and uploads them. Runs of a single draw stay single.
   void BuildBatches() {
-    batchVertices.clear();
-    batchIndices.clear();
-    batchRuns.clear();
     std::vector<const GpuMesh*>& gpus = batchMeshes;
     gpus.assign(opaque.size(), nullptr);
     for (size_t i = 0; i < opaque.size(); ++i) gpus[i] = Batchable(*opaque[i].renderer, opaque[i].mesh);
+    batchKeys.clear();
+    for (size_t i = 0; i < opaque.size(); ++i) {
+      const Material& m = opaque[i].renderer->material;
+      batchKeys.push_back(gpus[i] ? BatchKey{gpus[i], opaque[i].model, m.color, m.emission} : BatchKey{});
+    }
+    if (batchKeys == lastBatchKeys && !batchRuns.empty()) {
+      for (size_t i = 0; i < opaque.size(); ++i) opaque[i].run = lastBatchRunOf[i];
+      return;
+    }
+    batchVertices.clear();
+    batchIndices.clear();
+    batchRuns.clear();
     for (size_t i = 0; i < opaque.size();) {
       size_t end = i;
       while (end < opaque.size() && gpus[end]) ++end;
@@ -414,6 +437,9 @@ struct Renderer::Impl {
       run.indexCount = static_cast<int>(batchIndices.size()) - run.firstIndex;
       batchRuns.push_back(run);
     }
+    lastBatchKeys = batchKeys;
+    lastBatchRunOf.resize(opaque.size());
+    for (size_t i = 0; i < opaque.size(); ++i) lastBatchRunOf[i] = opaque[i].run;
     if (batchRuns.empty()) return;
     glBindVertexArray(batchVao);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
