@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_once.h"
 #include "engine/core/serialize.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/testing/temp_dir.h"
 #include "game/root/game_app.h"
-#include "bench/bench_once.h"
 
 namespace {
 
@@ -51,10 +51,27 @@ void BM_LevelFiveFrame(benchmark::State& state) {
     state.SkipWithError("level 5 did not start");
     return;
   }
-  // Close the instruction panel and start play on empty table space.
+  // The lobby may open the map first; its play button starts the level.
+  const engine::Json map = Send(*app, {{"cmd", "state"}})["map"];
+  if (map.is_object() && map["buttons"].contains("play")) {
+    Send(*app, {{"cmd", "tap"}, {"object", map["buttons"]["play"]}});
+    Send(*app, {{"cmd", "tick"}, {"seconds", 1.0}});
+  }
+  // Close the instruction panel through whichever of its touch areas takes the tap, then
+  // press on the table (not over the interface): the clock starts and the level is in
+  // Play, which is what a player looks at for most of a level.
+  const auto instructionsOpen = [&] { return Send(*app, {{"cmd", "state"}})["level"]["instructionsOpen"] == true; };
   const engine::Json touch = Send(*app, {{"cmd", "find"}, {"name", "TouchScreen"}});
-  if (touch["count"].get<int>() > 0) Send(*app, {{"cmd", "tap"}, {"object", touch["objects"][0]["path"]}});
-  Send(*app, {{"cmd", "tap"}, {"at", {540, 400}}});
+  for (const engine::Json& object : touch["objects"]) {
+    if (!instructionsOpen()) break;
+    Send(*app, {{"cmd", "tap"}, {"object", object["path"]}});
+  }
+  Send(*app, {{"cmd", "tap"}, {"at", {540, 1700}}});
+  const engine::Json playing = Send(*app, {{"cmd", "state"}})["level"];
+  if (playing["gameState"] != "Play" || playing["instructionsOpen"] != false) {
+    state.SkipWithError("the level did not reach Play");
+    return;
+  }
   const engine::Json tick = {{"cmd", "tick"}};
   const std::string line = tick.dump();
   for (auto _ : state) app->automation().HandleLine(line);

@@ -95,31 +95,46 @@ struct QuadProgram {
   }
 };
 
-/// A colour render buffer with a depth buffer, as a frame buffer object.
+/// A colour buffer (a render buffer, or a texture to be drawn from) with a depth buffer,
+/// as a frame buffer object.
 struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0, depth = 0, texture = 0;
   int width = 0, height = 0;
 
   void Release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
     if (color) glDeleteRenderbuffers(1, &color);
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = Target{};
   }
-  bool Ensure(int w, int h) {
-    if (fbo && w == width && h == height) return true;
+  bool Ensure(int w, int h, bool asTexture = false) {
+    if (fbo && w == width && h == height && (texture != 0) == asTexture) return true;
     Release();
     width = w;
     height = h;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    if (asTexture) {
+      glGenTextures(1, &texture);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      glGenRenderbuffers(1, &color);
+      glBindRenderbuffer(GL_RENDERBUFFER, color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (texture)
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    else
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) log::Error("Renderer: a {0}x{1} frame buffer is incomplete", w, h);
@@ -166,6 +181,15 @@ struct BatchVertex {
   Vec3 emission;
 };
 
+/// What one opaque draw puts into the batch; equal keys give equal batch contents.
+struct BatchKey {
+  const GpuMesh* mesh;  // null when the draw is not batched
+  Mat4 model;
+  Color color;
+  Color emission;
+  bool operator==(const BatchKey&) const = default;
+};
+
 /// Consecutive opaque draws that share the batch program, as one range of the batch.
 struct BatchRun {
   int firstIndex = 0;
@@ -191,6 +215,9 @@ struct Renderer::Impl {
   bool meshProgramBuilt[8] = {};
   QuadProgram quadProgram;
   QuadProgram textProgram;  // 3D texts
+  // Stretches the reduced 3D pass over the window; its quad comes from the vertex ids.
+  GlProgram upscaleProgram;
+  GLuint emptyVao = 0;
   // Small untextured opaque meshes are drawn many to a draw: each draw costs more driver
   // work on a software GPU than transforming a few hundred vertices on the CPU.
   MeshProgram batchProgram;
@@ -200,9 +227,14 @@ struct Renderer::Impl {
   std::vector<uint32_t> batchIndices;
   std::vector<BatchRun> batchRuns;
   std::vector<const GpuMesh*> batchMeshes;  // per opaque draw: its mesh when batchable
+  // The batch as last uploaded, per opaque draw: a pass that would build the same batch
+  // (a still bomb, every frame between the player's turns) reuses it as it is, which
+  // spares transforming and uploading every small mesh again.
+  std::vector<BatchKey> batchKeys, lastBatchKeys;
+  std::vector<int> lastBatchRunOf;
   UiPass ui;
   Target frame;  // only for screenshots: the window's frame drawn again off screen
-  Target scene;
+  Target scene;  // the 3D pass at a reduced render scale, as a texture
   bool hasFrame = false;
   // What the last presented frame drew from the DrawQueue, for drawing it again.
   std::vector<UiDrawList> lastCanvases;
@@ -357,12 +389,21 @@ struct Renderer::Impl {
   /// Groups runs of consecutive batchable draws of the sorted opaque list into the batch
   /// buffers, in the same order, and uploads them. Runs of a single draw stay single.
   void BuildBatches() {
-    batchVertices.clear();
-    batchIndices.clear();
-    batchRuns.clear();
     std::vector<const GpuMesh*>& gpus = batchMeshes;
     gpus.assign(opaque.size(), nullptr);
     for (size_t i = 0; i < opaque.size(); ++i) gpus[i] = Batchable(*opaque[i].renderer, opaque[i].mesh);
+    batchKeys.clear();
+    for (size_t i = 0; i < opaque.size(); ++i) {
+      const Material& m = opaque[i].renderer->material;
+      batchKeys.push_back(gpus[i] ? BatchKey{gpus[i], opaque[i].model, m.color, m.emission} : BatchKey{});
+    }
+    if (batchKeys == lastBatchKeys && !batchRuns.empty()) {
+      for (size_t i = 0; i < opaque.size(); ++i) opaque[i].run = lastBatchRunOf[i];
+      return;
+    }
+    batchVertices.clear();
+    batchIndices.clear();
+    batchRuns.clear();
     for (size_t i = 0; i < opaque.size();) {
       size_t end = i;
       while (end < opaque.size() && gpus[end]) ++end;
@@ -396,6 +437,9 @@ struct Renderer::Impl {
       run.indexCount = static_cast<int>(batchIndices.size()) - run.firstIndex;
       batchRuns.push_back(run);
     }
+    lastBatchKeys = batchKeys;
+    lastBatchRunOf.resize(opaque.size());
+    for (size_t i = 0; i < opaque.size(); ++i) lastBatchRunOf[i] = opaque[i].run;
     if (batchRuns.empty()) return;
     glBindVertexArray(batchVao);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
@@ -470,7 +514,8 @@ bool Renderer::Init(World& world, const RendererOptions& options) {
   if (!m_impl->texts.Init(options.font, options.boldFont)) return false;
   m_impl->perPixel = options.perPixelLighting;
   if (!m_impl->quadProgram.Build("quad") || !m_impl->textProgram.Build("text", "#define TEXT_ONLY\n") ||
-      !m_impl->ui.Init() || !m_impl->ProgramFor(false, false)) {
+      !m_impl->ui.Init() || !m_impl->ProgramFor(false, false) ||
+      !m_impl->upscaleProgram.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment)) {
     return false;
   }
   m_window->UpdateScreen(world);
@@ -483,6 +528,7 @@ Renderer::~Renderer() {
     m_impl->frame.Release();
     m_impl->scene.Release();
     if (m_impl->batchVao) glDeleteVertexArrays(1, &m_impl->batchVao);
+    if (m_impl->emptyVao) glDeleteVertexArrays(1, &m_impl->emptyVao);
     if (m_impl->batchVbo) glDeleteBuffers(1, &m_impl->batchVbo);
     if (m_impl->batchIbo) glDeleteBuffers(1, &m_impl->batchIbo);
   }
@@ -538,7 +584,7 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
   if (scaled) {
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!scene.Ensure(sw, sh)) return false;
+    if (!scene.Ensure(sw, sh, true)) return false;
     targetFbo = scene.fbo;
     targetWidth = sw;
     targetHeight = sh;
@@ -717,15 +763,26 @@ bool Renderer::Impl::DrawFrame(World& world, GLuint output, int width, int heigh
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
 
+  glBindFramebuffer(GL_FRAMEBUFFER, output);
+  glViewport(0, 0, width, height);
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // The reduced pass is stretched over the whole window by one textured rectangle. A
+    // scaled glBlitFramebuffer costs a software GPU about twice as much, and a single
+    // oversized triangle misses its rectangle fast path; either made the reduced scale
+    // slower than full size.
+    if (!emptyVao) glGenVertexArrays(1, &emptyVao);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    upscaleProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthMask(GL_TRUE);
+    ++drawCalls;
   }
 
   // ---- UI overlay at full size ----
-  glBindFramebuffer(GL_FRAMEBUFFER, output);
-  glViewport(0, 0, width, height);
   if (!lastCanvases.empty()) drawCalls += ui.Draw(lastCanvases, width, height, textures, texts);
 
   // ---- cameras drawn over the interface (3D items flying to a counter), at full size ----

@@ -17,8 +17,10 @@ class TextureCache;
 
 struct RendererOptions {
   WindowOptions window;
-  /// The 3D pass is drawn at this fraction of the window's size and stretched to it; the
-  /// UI is always drawn at full size. The lever for slow (software) GPUs.
+  /// The 3D pass is drawn at this fraction of the window's size into a texture and
+  /// stretched over the window by one rectangle (nearest samples: at 0.5 every pass pixel
+  /// becomes a 2x2 block, and bilinear sampling costs a software GPU more than the smaller
+  /// pass saves); the UI is always drawn at full size over it. The lever for slow GPUs.
   float renderScale = 1.0F;
   /// Lighting per pixel instead of per vertex. Per-vertex lighting costs a fraction of the
   /// fill on a software GPU and is the default; the primitives are finely enough

@@ -365,6 +365,32 @@ TEST_F(RendererTest, RenderScaleKeepsThePictureAndTheUiAtFullSize) {
   EXPECT_EQ(pic->width(), kWidth);
   ExpectColor(pic->At(60, 100), {255, 0, 0});
   ExpectColor(pic->At(2, 2), kBlue, 1);
+  // The stretched pass covers the whole window, up to its far corner.
+  ExpectColor(pic->At(kWidth - 3, kHeight - 3), kBlue, 1);
+}
+
+TEST_F(RendererTest, BatchedMeshesFollowTheirMovesAndColoursFromFrameToFrame) {
+  // Small meshes side by side go into one batch, which is kept while nothing changes.
+  MeshRenderer* left = AddMesh("left", PrimitiveType::Box, {-0.6F, 0, 5}, Color::Red());
+  MeshRenderer* right = AddMesh("right", PrimitiveType::Box, {0.6F, 0, 5}, Color::Green());
+  left->transform().SetLocalScale(Vec3(0.5F));
+  right->transform().SetLocalScale(Vec3(0.5F));
+  const auto at = [&](const Picture& pic, Vec3 world) {
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    return pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  auto pic = Render();
+  ExpectColor(at(*pic, {-0.6F, 0, 5}), {255, 0, 0});
+  ExpectColor(at(*pic, {0.6F, 0, 5}), {0, 255, 0});
+  pic = Render();  // the same batch again
+  ExpectColor(at(*pic, {-0.6F, 0, 5}), {255, 0, 0});
+
+  left->transform().SetPosition({-0.6F, 1.5F, 5});
+  right->material.color = Color::White();
+  pic = Render();
+  ExpectColor(at(*pic, {-0.6F, 0, 5}), kBlue, 1);
+  ExpectColor(at(*pic, {-0.6F, 1.5F, 5}), {255, 0, 0});
+  ExpectColor(at(*pic, {0.6F, 0, 5}), {255, 255, 255});
 }
 
 TEST_F(RendererTest, WindowEventsReachInputAndPause) {

@@ -219,4 +219,27 @@ void main() {
 #endif
 )";
 
+// The 3D pass drawn at a reduced scale, stretched over the window: a rectangle of two
+// triangles made from the vertex ids (no buffers), sampling the pass's texture.
+inline constexpr const char* kUpscaleVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+  // Corners (0,0) (1,0) (0,1), then (0,1) (1,0) (1,1).
+  int i = gl_VertexID < 3 ? gl_VertexID : (gl_VertexID == 5 ? 3 : 5 - gl_VertexID);
+  vec2 p = vec2(float(i & 1), float((i >> 1) & 1));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  o_color = texture(u_texture, v_uv);
+}
+)";
+
 }  // namespace engine::shaders
