@@ -1,5 +1,9 @@
 #include "game/root/automation_commands.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/reactive/subscription.h"
@@ -76,10 +80,18 @@ Json Prefs(engine::Application& app, const Json& req) {
   }
   bool ok = false;
   if (type == "int") {
-    if (!value.is_number_integer()) throw AutomationError{"an int preference needs a whole number"};
+    // A stored int is 64-bit and signed: 2^64 − 1 must not come back as −1.
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))) {
+      throw AutomationError{"an int preference needs a whole number from -2^63 to 2^63-1"};
+    }
     ok = prefs->SetInt(key, value.get<int64_t>());
   } else if (type == "float") {
-    if (!value.is_number()) throw AutomationError{"a float preference needs a number"};
+    // A stored float is single precision: 1e39 would come back as infinity (null in JSON).
+    if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+        std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
+      throw AutomationError{"a float preference needs a finite number within ±3.4e38"};
+    }
     ok = prefs->SetFloat(key, value.get<float>());
   } else if (type == "string") {
     if (!value.is_string()) throw AutomationError{"a string preference needs a string"};

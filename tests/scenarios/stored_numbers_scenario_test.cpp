@@ -66,6 +66,16 @@ TEST_F(StoredNumbersScenario, ALargeValidBalanceShowsWithoutOverflow) {
   EXPECT_FALSE(state["loading"]["startupError"].get<bool>()) << "a large balance within the bound is readable";
 }
 
+TEST_F(StoredNumbersScenario, PreferencesOutsideTheirStoredRangeAreRefusedNotWrapped) {
+  auto app = LaunchOver({});
+  for (const char* line : {R"({"cmd":"prefs","key":"k","value":18446744073709551615,"type":"int"})",
+                           R"({"cmd":"prefs","key":"k","value":1e39,"type":"float"})"}) {
+    const Json answer = Json::parse(app->automation().HandleLine(line));
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
+  }
+  EXPECT_TRUE(Send(*app, {{"cmd", "prefs"}, {"key", "k"}})["value"].is_null()) << "nothing was stored";
+}
+
 TEST_F(StoredNumbersScenario, AProfileStoredAsANumberIsUnreadable) {
   auto app = LaunchOver({{"User", 42, "int"}});
   const Json state = Send(*app, {{"cmd", "state"}});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/refused_writes.h"
 #include "engine/testing/temp_dir.h"
@@ -144,8 +147,15 @@ TEST_F(ProfileStorageTest, UnreadableDocumentsFailTheLoadAndAreNeverOverwritten)
       R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Value": 360, "Value": 0}]})",
       R"({"CurrentTimeBonus": {"EndTime": 1, "EndTime": 2}})",
   };
-  for (const char* document : documents) {
-    SCOPED_TRACE(document);
+  // A value nested far deeper than any profile, followed by siblings: refused before anything
+  // walks it (it once crashed every launch).
+  const std::string deep = R"({"Id": "TestUserId", "Extra": )" + std::string(100000, '[') + std::string(100000, ']') +
+                           R"(, "PlayTime": 4.0})";
+  std::vector<std::string> all(std::begin(documents), std::end(documents));
+  all.push_back(deep);
+  for (const std::string& text : all) {
+    const char* document = text.c_str();
+    SCOPED_TRACE(text.substr(0, 120));
     User u;
     u.AddItem(std::make_shared<CoinsCurrency>(7));
     const UserModel* before = &u.GetUserModel();

@@ -1,5 +1,7 @@
 #include "game/app/profile/stored_json.h"
 
+#include "engine/core/json_text.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -54,6 +56,11 @@ std::optional<StoredJson> ParseStored(const std::string& text, std::string& erro
   if (text.size() > kMaxStoredDocumentBytes) {
     error = fmt::format("it is {0} bytes, more than the {1} a stored document may hold", text.size(),
                         kMaxStoredDocumentBytes);
+    return std::nullopt;
+  }
+  // Documents nest a few levels; a deeper one is refused before anything walks it.
+  if (std::string why = engine::JsonNestingProblem(text); !why.empty()) {
+    error = "it is " + why;
     return std::nullopt;
   }
   // The member names seen so far in each object being parsed, innermost last.
