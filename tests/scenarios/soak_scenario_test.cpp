@@ -3,8 +3,8 @@
 // exactly what they were the first time and the live objects within a few of it (the decoys
 // drawn for a bomb and the parts it loses vary its object count by a dozen either way; a
 // leak of one object a level would pass any such margin within the run), and resident
-// memory stays flat. The suite
-// plays 100 levels; DEFUSE_SOAK_LEVELS=1000 plays the long soak.
+// memory stays flat. The suite plays 100 levels (30 under the sanitizers);
+// DEFUSE_SOAK_LEVELS=1000 plays the long soak.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,10 +27,20 @@ long ResidentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer holds freed memory back (its quarantine), so resident memory says nothing
+// there; and its levels are ten times slower, so it plays fewer of them.
+constexpr bool kMemoryTells = false;
+constexpr int kDefaultLevels = 30;
+#else
+constexpr bool kMemoryTells = true;
+constexpr int kDefaultLevels = 100;
+#endif
+
 int SoakLevels() {
   const char* text = std::getenv("DEFUSE_SOAK_LEVELS");
-  const int levels = text ? std::atoi(text) : 100;
-  return levels >= 20 && levels <= 100000 ? levels : 100;
+  const int levels = text ? std::atoi(text) : kDefaultLevels;
+  return levels >= 20 && levels <= 100000 ? levels : kDefaultLevels;
 }
 
 class SoakScenario : public scenarios::BombPlayer {};
@@ -58,8 +68,10 @@ TEST_F(SoakScenario, LevelAfterLevelNothingAccumulates) {
     ASSERT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
   }
   const long memoryAtEnd = ResidentKilobytes();
-  EXPECT_LT(memoryAtEnd, memoryAtTenth + memoryAtTenth / 20)
-      << "resident memory from level 11 to " << levels << ": " << memoryAtTenth << " kB -> " << memoryAtEnd << " kB";
+  if (kMemoryTells) {
+    EXPECT_LT(memoryAtEnd, memoryAtTenth + memoryAtTenth / 20)
+        << "resident memory from level 11 to " << levels << ": " << memoryAtTenth << " kB -> " << memoryAtEnd << " kB";
+  }
   ::testing::Test::RecordProperty("levels", levels);
   ::testing::Test::RecordProperty("residentKilobytesAtLevel11", static_cast<int>(memoryAtTenth));
   ::testing::Test::RecordProperty("residentKilobytesAtEnd", static_cast<int>(memoryAtEnd));
