@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,10 @@ namespace game {
 /// read from the preferences again on every access (and one written meanwhile by someone
 /// else is seen), while any other cached value is served from memory. Every assignment
 /// writes the preference at once.
+///
+/// Each counter lies in 0…`kMax`: a stored value outside (or one that is no whole number)
+/// is kept aside as unreadable and counts as the nearer end of the range, and counting up
+/// stops at `kMax`.
 class ProgressCounters {
  public:
   static constexpr const char* kCurrentLevelProgressionKey = "currentLevelProgression";
@@ -23,20 +28,26 @@ class ProgressCounters {
   static constexpr const char* kReviveSessionCounterKey = "reviveSessionCounter";
   static constexpr const char* kAttemptsCounterKey = "attemptsCounter";
 
+  static constexpr int kMax = std::numeric_limits<int>::max();
+
   explicit ProgressCounters(engine::PlayerPrefs& prefs);
 
   /// Index of the bomb reached within the current level.
   [[nodiscard]] int GetCurrentLevelProgression() { return Get(m_currentLevelProgression); }
   void SetCurrentLevelProgression(int value) { Set(m_currentLevelProgression, value); }
+  void AddCurrentLevelProgression() { Add(m_currentLevelProgression); }
   /// Second chances used on the current level.
   [[nodiscard]] int GetReviveCounter() { return Get(m_reviveCounter); }
   void SetReviveCounter(int value) { Set(m_reviveCounter, value); }
+  void AddRevive() { Add(m_reviveCounter); }
   /// Second chances used in total.
   [[nodiscard]] int GetReviveSessionCounter() { return Get(m_reviveSessionCounter); }
   void SetReviveSessionCounter(int value) { Set(m_reviveSessionCounter, value); }
+  void AddSessionRevive() { Add(m_reviveSessionCounter); }
   /// Attempts at the current level.
   [[nodiscard]] int GetAttemptsCounter() { return Get(m_attemptsCounter); }
   void SetAttemptsCounter(int value) { Set(m_attemptsCounter, value); }
+  void AddAttempt() { Add(m_attemptsCounter); }
 
  private:
   struct Counter {
@@ -45,6 +56,7 @@ class ProgressCounters {
   };
   int Get(Counter& counter);
   void Set(Counter& counter, int value);
+  void Add(Counter& counter);
 
   engine::PlayerPrefs& m_prefs;
   Counter m_currentLevelProgression{kCurrentLevelProgressionKey};

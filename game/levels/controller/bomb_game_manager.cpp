@@ -10,6 +10,7 @@
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/progress_counters.h"
 #include "game/app/profile/save_user_command.h"
+#include "game/app/profile/stored_counter.h"
 #include "game/app/profile/user.h"
 #include "game/app/ui/localization_table.h"
 #include "game/app/ui/notification_panel_view.h"
@@ -226,7 +227,7 @@ void BombGameManager::CompleteLevel() {
   m_feedback.PlayClip("defused");
   if (IInstructionPanel* panel = instructions()) panel->ClearInstructions();
   ++m_currentBombAmount;
-  SetCurrentLevelProgression(CurrentLevelProgression() + 1);
+  SetCurrentLevelProgression(static_cast<int>(StoredCounter::Next(CurrentLevelProgression(), ProgressCounters::kMax)));
   const int progression = CurrentLevelProgression();
   if (progressBar()) progressBar()->SetSegmentColor(progression);
   if (m_LevelsConfig && IsPastConfiguredLevels(m_currentLevel)) m_isGameComplete = true;
@@ -332,7 +333,7 @@ void BombGameManager::ReplayLevel() {
   SetCurrentLevelProgression(0);
   if (auto* analytics = OmbrixAdsAnalytics::Instance()) analytics->SetSubLevelNumber(0);
   m_secondChanceUsed = false;
-  if (m_counters) m_counters->SetAttemptsCounter(m_counters->GetAttemptsCounter() + 1);
+  if (m_counters) m_counters->AddAttempt();
   if (IGameHud* screen = hud()) screen->SetGameOverOverlayVisible(false);
   m_currentBombAmount = static_cast<int>(m_bombs.size());
   EndCurrentLevel();

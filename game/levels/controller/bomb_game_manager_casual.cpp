@@ -1,11 +1,15 @@
 #include "game/levels/controller/bomb_game_manager_casual.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/anim/animator.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/progress_counters.h"
+#include "game/app/profile/stored_counter.h"
 #include "game/app/profile/user.h"
 #include "game/app/remote/firebase_manager.h"
 #include "game/levels/config/config.h"
@@ -74,14 +78,18 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
 void BombGameManagerCasual::SetBombPackage(int levelId) {
   // The second chance and the revive counter start afresh with every package.
   BombGameManager::SetBombPackage(levelId);
-  if (m_prefs) m_prefs->SetInt("levelStartSessionCounter", m_prefs->GetInt("levelStartSessionCounter", 0) + 1);
+  if (m_prefs) {
+    const int64_t started =
+        StoredCounter::Read(*m_prefs, kLevelStartSessionCounterKey, 0, std::numeric_limits<int64_t>::max(), 0);
+    m_prefs->SetInt(kLevelStartSessionCounterKey, StoredCounter::Next(started, std::numeric_limits<int64_t>::max()));
+  }
   SetBombs(packageSource().LoadPackage(levelId));
   if (bombs().empty()) engine::log::Error("BombGameManagerCasual: level {} has no playable bomb", levelId);
 }
 
 void BombGameManagerCasual::StartGame(int levelId, bool isAnimate) {
   SendEvent("level_start", nlohmann::ordered_json::object());
-  if (m_counters) m_counters->SetAttemptsCounter(m_counters->GetAttemptsCounter() + 1);
+  if (m_counters) m_counters->AddAttempt();
   const bool highlight = m_Config && m_Config->IsTimerHighlightLevel(levelId + 1);
   SetGameState(isAnimate, highlight);
   IGameHud* screen = hud();

@@ -19,6 +19,8 @@ class BombGameManagerCasual : public BombGameManager {
   DEFUSE_COMPONENT(BombGameManagerCasual)
 
  public:
+  /// Levels started, over every run; it stops at the largest 64-bit value.
+  static constexpr const char* kLevelStartSessionCounterKey = "levelStartSessionCounter";
   static constexpr int kPackageSeedOffset = BombPackageSource::kPackageSeedOffset;
 
   template <typename T>

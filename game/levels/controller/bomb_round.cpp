@@ -370,8 +370,8 @@ void BombRound::Revive(float extraTime) {
     screen->SetClockTrigger("Reset");
   }
   if (ProgressCounters* counters = c.m_counters.get()) {
-    counters->SetReviveCounter(counters->GetReviveCounter() + 1);
-    counters->SetReviveSessionCounter(counters->GetReviveSessionCounter() + 1);
+    counters->AddRevive();
+    counters->AddSessionRevive();
   }
   c.ChangeState(GameState::Ready);
   c.m_skipFrame = false;

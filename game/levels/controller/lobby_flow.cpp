@@ -216,8 +216,17 @@ void LobbyFlow::GoToMenu(bool toWorkshop) {
 }
 
 void LobbyFlow::FlyResultProfit(ILevelResult& result, bool toWorkshop) {
-  result.AnimateApplyProfit([this] { m_controller.m_reward.Credit(); },
-                            [this, toWorkshop] { StartMenuRoutine(kMenuDelayAfterFlight, toWorkshop); });
+  // The flight may end while the game scene is unloaded (the game closed mid-flight), after
+  // this flow and its controller are gone: the coins then stay pending and are credited at
+  // the next start.
+  const std::weak_ptr<char> life = m_controller.Life().Watch();
+  result.AnimateApplyProfit(
+      [this, life] {
+        if (!life.expired()) m_controller.m_reward.Credit();
+      },
+      [this, life, toWorkshop] {
+        if (!life.expired()) StartMenuRoutine(kMenuDelayAfterFlight, toWorkshop);
+      });
 }
 
 void LobbyFlow::StartMenuRoutine(float delay, bool toWorkshop) {

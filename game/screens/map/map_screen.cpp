@@ -1,5 +1,8 @@
 #include "game/screens/map/map_screen.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -10,6 +13,10 @@
 #include "game/levels/controller/i_level_session.h"
 
 namespace game {
+
+namespace {
+constexpr int64_t kMaxLevelNumber = std::numeric_limits<int>::max();
+}  // namespace
 
 DEFUSE_COMPONENT_TYPE(MapScreen)
 
@@ -36,7 +43,11 @@ bool MapScreen::IsMapShown() const {
 
 int MapScreen::NextLevelNumber() const {
   if (!m_prefs) return 1;
-  return static_cast<int>(m_prefs->GetInt(ILevelSession::kPlayerOverallProgressKey, 0)) + 1;
+  // The level controller keeps the stored progress within its range; a value it could not
+  // replace is at least not wrapped here.
+  const int64_t progress =
+      std::clamp<int64_t>(m_prefs->GetInt(ILevelSession::kPlayerOverallProgressKey, 0), 0, kMaxLevelNumber - 1);
+  return static_cast<int>(progress) + 1;
 }
 
 std::string MapScreen::LevelCaption(int levelNumber) {

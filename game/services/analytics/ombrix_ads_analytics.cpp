@@ -4,11 +4,13 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/coins_currency.h"
+#include "game/app/profile/stored_counter.h"
 #include "game/app/profile/user.h"
 #include "game/app/remote/firebase_manager.h"
 #include "game/services/analytics/analytics_manager.h"
@@ -48,8 +50,10 @@ void OmbrixAdsAnalytics::Awake() {
   if (engine::Container* container = world().container()) container->BindComponent<OmbrixAdsAnalytics>(*this);
   m_managers.clear();
   if (m_prefs) {
-    sessionId = static_cast<int>(m_prefs->GetInt(kSessionIdKey, 1));
-    m_prefs->SetInt(kSessionIdKey, sessionId + 1);
+    // Sessions count from 1; the count stops at the largest int.
+    constexpr int kMaxSessionId = std::numeric_limits<int>::max();
+    sessionId = static_cast<int>(StoredCounter::Read(*m_prefs, kSessionIdKey, 1, kMaxSessionId, 1));
+    m_prefs->SetInt(kSessionIdKey, StoredCounter::Next(sessionId, kMaxSessionId));
   }
 }
 
