@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -13,9 +12,7 @@ namespace engine {
 class [[nodiscard]] Subscription {
  public:
   Subscription() = default;
-  explicit Subscription(std::function<void()> dispose) : m_dispose(std::move(dispose)) {
-    if (m_dispose) s_live.fetch_add(1, std::memory_order_relaxed);
-  }
+  explicit Subscription(std::function<void()> dispose);
   Subscription(Subscription&& other) noexcept;
   /// Disposes what this handle held before taking over `other`'s subscription.
   Subscription& operator=(Subscription&& other) noexcept;
@@ -29,11 +26,10 @@ class [[nodiscard]] Subscription {
 
   /// How many subscriptions of the process are active now: a soak compares it from level
   /// to level to find subscriptions nobody disposes.
-  [[nodiscard]] static std::size_t LiveCount() { return s_live.load(std::memory_order_relaxed); }
+  [[nodiscard]] static std::size_t LiveCount();
 
  private:
   std::function<void()> m_dispose;
-  static inline std::atomic<std::size_t> s_live{0};
 };
 
 }  // namespace engine

@@ -75,5 +75,18 @@ TEST(CompositeSubscriptionTest, ClearKeepsTheBagUsableAndTheDestructorDisposesTh
   EXPECT_EQ(disposed, 2);
 }
 
+TEST(SubscriptionTest, LiveCountFollowsActiveSubscriptionsAcrossLibraries) {
+  const std::size_t before = Subscription::LiveCount();
+  {
+    Subscription a([] {});
+    Subscription b([] {});
+    Subscription moved = std::move(b);
+    EXPECT_EQ(Subscription::LiveCount(), before + 2) << "a move hands one over, it adds none";
+    a.Dispose();
+    EXPECT_EQ(Subscription::LiveCount(), before + 1);
+  }
+  EXPECT_EQ(Subscription::LiveCount(), before);
+}
+
 }  // namespace
 }  // namespace engine
