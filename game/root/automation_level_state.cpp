@@ -31,6 +31,7 @@ engine::Json LevelState(const BombGameManager& c) {
                       {"accepted", c.IsModuleSolved(*module)}};
     m["looks"] = LooksJson(module->GetLooks());
     m["solve"] = engine::Serializer<SolveHint>::Write(module->GetSolveHint());
+    if (engine::Json view = module->GetVisibleState(); view.is_object() && !view.empty()) m["view"] = std::move(view);
     modules.push_back(std::move(m));
   }
   engine::Json cards = engine::Json::array();

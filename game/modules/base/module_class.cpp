@@ -303,4 +303,6 @@ ModuleBounds ModuleClass::GetColliderBounds() const {
   return result;
 }
 
+engine::Json ModuleClass::GetVisibleState() const { return engine::Json::object(); }
+
 }  // namespace game

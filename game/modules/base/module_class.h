@@ -149,6 +149,10 @@ class ModuleClass : public engine::Component {
   /// scenario player follows it). The base: a tap on the module, repeated while it is not
   /// done; kinds worked otherwise describe their own gestures.
   [[nodiscard]] virtual SolveHint GetSolveHint() const;
+  /// What else a player can see of the module now, for automation's `state` (as "view"):
+  /// key faces and display, drum numbers, a gauge's fill, the hour shown … Never what the
+  /// player cannot see (an unprinted code, a hidden target). The base has nothing to add.
+  [[nodiscard]] virtual engine::Json GetVisibleState() const;
   /// Called once when the bomb is set up; a module that needs its own render layers puts
   /// itself on them here.
   virtual void SetupModuleLayers() {}
