@@ -16,6 +16,11 @@ set(BUILD_SHARED_LIBS ON)
 
 add_library(defuse_options INTERFACE)
 target_compile_options(defuse_options INTERFACE -Wall -Wextra -Werror)
+if(DEFUSE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a unity batch a source file is no longer the main file, so GCC takes a class of the
+  # file that holds a type from its anonymous namespace for one declared in a header.
+  target_compile_options(defuse_options INTERFACE -Wno-subobject-linkage)
+endif()
 # Every object is position independent (the shared libraries need it), executables too, so
 # that all of them can reuse one precompiled header.
 target_compile_options(defuse_options INTERFACE -fPIC)

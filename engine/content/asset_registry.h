@@ -65,7 +65,7 @@ struct AssetRegistrar {
 #define DEFUSE_ASSET_TYPE_NAMED(T, NAME)                                                                             \
   namespace {                                                                                                        \
   const ::engine::detail::AssetRegistrar DEFUSE_ASSET_CONCAT(g_asset_registrar_,                                     \
-                                                             __LINE__){::engine::AssetRegistry::MakeEntry<T>(NAME)}; \
+                                                             __COUNTER__){::engine::AssetRegistry::MakeEntry<T>(NAME)}; \
   }
 
 }  // namespace engine

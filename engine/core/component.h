@@ -176,7 +176,7 @@ struct ComponentRegistrar {
     return ::engine::MakeComponentType<T>(NAME);                                                     \
   }                                                                                                  \
   namespace {                                                                                        \
-  const ::engine::detail::ComponentRegistrar DEFUSE_CONCAT(g_registrar_, __LINE__){T::StaticType()}; \
+  const ::engine::detail::ComponentRegistrar DEFUSE_CONCAT(g_registrar_, __COUNTER__){T::StaticType()}; \
   }
 #define DEFUSE_CONCAT_INNER(a, b) a##b
 #define DEFUSE_CONCAT(a, b) DEFUSE_CONCAT_INNER(a, b)

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-struct Profile {
+struct InjectedProfile {
   int coins = 0;
 };
 
@@ -16,7 +16,7 @@ struct NeedsProfile : Component {
   DEFUSE_COMPONENT(NeedsProfile)
  public:
   int bonus = 0;
-  Profile* profile = nullptr;
+  InjectedProfile* profile = nullptr;
   int injections = 0;
   bool profileInAwake = false;
   template <typename T>
@@ -24,7 +24,7 @@ struct NeedsProfile : Component {
     t("bonus", &NeedsProfile::bonus);
   }
   void Inject(Container& c) override {
-    profile = &c.Resolve<Profile>();
+    profile = &c.Resolve<InjectedProfile>();
     ++injections;
   }
   void Awake() override { profileInAwake = profile != nullptr; }
@@ -65,16 +65,16 @@ DEFUSE_COMPONENT_TYPE(CountsFrames)
 class InjectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    container.BindSingle<Profile>(profile);
+    container.BindSingle<InjectedProfile>(profile);
     world.SetContainer(&container);
   }
-  static void ExpectInjectedOnceBeforeAwake(const NeedsProfile* c, const Profile& expected) {
+  static void ExpectInjectedOnceBeforeAwake(const NeedsProfile* c, const InjectedProfile& expected) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->profile, &expected);
     EXPECT_EQ(c->injections, 1);
     EXPECT_TRUE(c->profileInAwake);
   }
-  Profile profile;
+  InjectedProfile profile;
   Container container;
   World world;
 };
@@ -101,9 +101,9 @@ TEST_F(InjectionTest, InstantiatedCopiesOfLiveObjectsAndTemplatesAreInjected) {
 }
 
 TEST_F(InjectionTest, SceneLoadsInjectFromTheSceneContainerIncludingInactiveObjects) {
-  Profile sceneProfile;
+  InjectedProfile sceneProfile;
   Container sceneContext(&container);
-  sceneContext.BindSingle<Profile>(sceneProfile);
+  sceneContext.BindSingle<InjectedProfile>(sceneProfile);
   world.SetContainer(&sceneContext);
   world.SetSceneBuilder([](World& w, Scene& scene) {
     Object* root = w.CreateDormant("root", nullptr, &scene);
@@ -181,10 +181,10 @@ TEST_F(InjectionTest, AComponentBindingLastsWhileItsComponentLivesAndLookupsFoll
   EXPECT_FALSE(container.HasBinding<CountsFrames>());
   EXPECT_FALSE(counter);
 
-  ServiceRef<Profile> scoped;
+  ServiceRef<InjectedProfile> scoped;
   {
     Container scope(&container);
-    scoped = scope.Lookup<Profile>();
+    scoped = scope.Lookup<InjectedProfile>();
     EXPECT_EQ(scoped.get(), &profile) << "a scope's lookup asks its parent";
   }
   EXPECT_EQ(scoped.get(), nullptr) << "a reference outliving its container reads null";

@@ -14,10 +14,10 @@ namespace engine {
 DEFUSE_COMPONENT_TYPE(Rigidbody)
 
 namespace {
-btVector3 ToBt(Vec3 v) {
+btVector3 BodyToBt(Vec3 v) {
   return {v.x, v.y, v.z};
 }
-Vec3 FromBt(const btVector3& v) {
+Vec3 BodyFromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 }  // namespace
@@ -45,23 +45,23 @@ btRigidBody* Rigidbody::body() const {
 
 Vec3 Rigidbody::velocity() const {
   const btRigidBody* b = body();
-  return b ? FromBt(b->getLinearVelocity()) : m_velocity;
+  return b ? BodyFromBt(b->getLinearVelocity()) : m_velocity;
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
   m_velocity = v;
   // Frozen axes stay still whatever is asked of them.
-  if (btRigidBody* b = body()) b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
+  if (btRigidBody* b = body()) b->setLinearVelocity(BodyToBt(v) * b->getLinearFactor());
 }
 
 Vec3 Rigidbody::angularVelocity() const {
   const btRigidBody* b = body();
-  return b ? FromBt(b->getAngularVelocity()) : m_angularVelocity;
+  return b ? BodyFromBt(b->getAngularVelocity()) : m_angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   m_angularVelocity = w;
-  if (btRigidBody* b = body()) b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
+  if (btRigidBody* b = body()) b->setAngularVelocity(BodyToBt(w) * b->getAngularFactor());
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
@@ -89,7 +89,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   // Turning the torque into a change of angular velocity needs the inertia; without a
   // simulated body the shape is unknown, so a unit inertia per kilogram stands in.
   const auto angularChange = [&](Vec3 impulse) -> Vec3 {
-    if (b) return FromBt(b->getInvInertiaTensorWorld() * ToBt(impulse));
+    if (b) return BodyFromBt(b->getInvInertiaTensorWorld() * BodyToBt(impulse));
     return impulse / std::max(mass, 1e-4F);
   };
   switch (mode) {
@@ -101,7 +101,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
       Vec3 t = torque * std::max(mass, 1e-4F);
       if (b) {
         const btMatrix3x3 inv = b->getInvInertiaTensorWorld();
-        if (inv.determinant() != 0) t = FromBt(inv.inverse() * ToBt(torque));
+        if (inv.determinant() != 0) t = BodyFromBt(inv.inverse() * BodyToBt(torque));
       }
       m_torque += t;
       break;

@@ -48,6 +48,6 @@ class ModuleCardRules {
 ///   DEFUSE_MODULE_CARD_RULE(ModuleType::Switch, CardCaption::Label)
 #define DEFUSE_MODULE_CARD_RULE(...)                                          \
   namespace {                                                                 \
-  const bool DEFUSE_MODULE_CARD_RULE_CONCAT(g_moduleCardRule_, __LINE__) =    \
+  const bool DEFUSE_MODULE_CARD_RULE_CONCAT(g_moduleCardRule_, __COUNTER__) =    \
       ::game::ModuleCardRules::Register(::game::ModuleCardRule{__VA_ARGS__}); \
   }

@@ -7,31 +7,31 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(ToolUnlockScript)
 
 namespace {
-void Show(const engine::Ref<engine::Object>& target, bool visible) {
+void ShowUnlockPart(const engine::Ref<engine::Object>& target, bool visible) {
   if (engine::Object* o = target.get()) o->SetActive(visible);
 }
 }  // namespace
 
 void ToolUnlockScript::Awake() {
-  Show(screwdriver, false);
-  Show(cutter, false);
+  ShowUnlockPart(screwdriver, false);
+  ShowUnlockPart(cutter, false);
 }
 
 void ToolUnlockScript::SetTool(Tool tool) {
   const IModuleHost* host = m_host ? m_host : IModuleHost::instance();
   if (!host || !host->useTools()) {
-    Show(screwdriver, false);
-    Show(cutter, false);
+    ShowUnlockPart(screwdriver, false);
+    ShowUnlockPart(cutter, false);
     return;
   }
   switch (tool) {
     case Tool::Cutter:
-      Show(cutter, true);
-      Show(screwdriver, false);
+      ShowUnlockPart(cutter, true);
+      ShowUnlockPart(screwdriver, false);
       break;
     case Tool::Screwdriver:
-      Show(screwdriver, true);
-      Show(cutter, false);
+      ShowUnlockPart(screwdriver, true);
+      ShowUnlockPart(cutter, false);
       break;
     case Tool::Hand:
       break;

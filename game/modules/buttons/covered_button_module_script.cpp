@@ -13,7 +13,7 @@ DEFUSE_COMPONENT_TYPE(CoveredButtonModuleScript)
 DEFUSE_MODULE_CARD_RULE(ModuleType::CoveredButton, CardCaption::Text)
 
 namespace {
-void SetVisible(const engine::Ref<engine::Object>& ref, bool visible) {
+void SetCoverPartVisible(const engine::Ref<engine::Object>& ref, bool visible) {
   if (engine::Object* o = ref.get()) o->SetActive(visible);
 }
 }  // namespace
@@ -27,8 +27,8 @@ void CoveredButtonModuleScript::Awake() {
       ColorLetterMark::Attach(object(), instructionsName, cap->material.color, cap);
     }
   }
-  SetVisible(buttonUp, true);
-  SetVisible(buttonPressed, false);
+  SetCoverPartVisible(buttonUp, true);
+  SetCoverPartVisible(buttonPressed, false);
   moduleType = ModuleType::CoveredButton;
   // The cover is hidden and shown with the bomb; it must not snap shut again when it is.
   if (engine::Animator* animator = coverAnimator.get()) animator->keepStateOnDisable = true;
@@ -56,8 +56,8 @@ void CoveredButtonModuleScript::Use() {
     if (engine::Animator* animator = coverAnimator.get()) animator->SetTrigger("Open");
     return;
   }
-  SetVisible(buttonUp, false);
-  SetVisible(buttonPressed, true);
+  SetCoverPartVisible(buttonUp, false);
+  SetCoverPartVisible(buttonPressed, true);
   if (IModuleHost* h = host()) h->PlayRemoveSound();
   CompletedModule();
 }
@@ -65,8 +65,8 @@ void CoveredButtonModuleScript::Use() {
 void CoveredButtonModuleScript::ResetModule() {
   ModuleClass::ResetModule();
   // The cover stays open: only the button comes back up.
-  SetVisible(buttonPressed, false);
-  SetVisible(buttonUp, true);
+  SetCoverPartVisible(buttonPressed, false);
+  SetCoverPartVisible(buttonUp, true);
 }
 
 ModuleLooks CoveredButtonModuleScript::GetLooks() const {

@@ -17,7 +17,7 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(UAEventsController)
 
 namespace {
-UAEventsController* g_instance = nullptr;
+UAEventsController* g_uaEvents = nullptr;
 constexpr int64_t kTicksPerDay = UtcClock::kTicksPerSecond * 60 * 60 * 24;
 }  // namespace
 
@@ -33,12 +33,12 @@ void UAEventsController::Initialize(IStorage& storage, IAdsSdk* ads) {
 }
 
 void UAEventsController::Awake() {
-  if (g_instance && g_instance != this) {
+  if (g_uaEvents && g_uaEvents != this) {
     m_duplicate = true;
     world().Destroy(&object());
     return;
   }
-  g_instance = this;
+  g_uaEvents = this;
   if (engine::Container* container = world().container()) container->BindComponent<UAEventsController>(*this);
   if (object().parent() == nullptr) world().DontDestroyOnLoad(&object());
 }
@@ -63,7 +63,7 @@ void UAEventsController::OnDisable() {
 }
 
 void UAEventsController::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_uaEvents == this) g_uaEvents = nullptr;
 }
 
 int64_t UAEventsController::NowTicks() const {
