@@ -20,15 +20,18 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000));
   cli.add_option("--width", options.width, "Window width")->capture_default_str()->check(CLI::Range(64, 8192));
   cli.add_option("--height", options.height, "Window height")->capture_default_str()->check(CLI::Range(64, 8192));
-  cli.add_option("--render-scale", options.renderScale, "Fraction of the window the 3D pass is drawn at")
-      ->capture_default_str()
-      ->check(CLI::Range(0.25F, 1.0F));
+  auto* renderScale =
+      cli.add_option("--render-scale", options.renderScale,
+                     "Fraction of the window the 3D pass is drawn at (default: chosen from the frame times)")
+          ->capture_default_str()
+          ->check(CLI::Range(0.25F, 1.0F));
   cli.add_option("--scene", options.scene, "Scene to start in (default: the game's loading scene)");
   cli.add_option("--frames", options.maxFrames, "Quit after this many frames");
   cli.add_flag("--hidden", options.hiddenWindow, "Keep the window hidden (tests, benchmarks)");
   cli.add_flag("--report-first-frame", options.reportFirstFrame, "Print the time to the first presented frame");
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
+  options.renderScaleGiven = renderScale->count() > 0;
   options.contentSearch = {DEFUSE_INSTALLED_CONTENT, DEFUSE_BUILD_CONTENT};
 
   if (options.scene.empty()) options.scene = game::kLoadingScene;

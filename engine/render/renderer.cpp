@@ -547,6 +547,11 @@ void Renderer::SetRenderScale(float scale) {
   m_options.renderScale = std::clamp(scale, 0.1F, 1.0F);
 }
 
+void Renderer::SetPerPixelLighting(bool perPixel) {
+  m_options.perPixelLighting = perPixel;
+  if (m_impl) m_impl->perPixel = perPixel;
+}
+
 Vec2 Renderer::MeasureText(const std::string& text, float fontSize, bool bold) {
   return m_impl->texts.Measure(text, static_cast<int>(std::lround(fontSize)), bold);
 }

@@ -59,6 +59,9 @@ class Renderer : public WorldSystem {
   [[nodiscard]] Window& window() { return *m_window; }
   void SetContentDirectory(const std::string& dir);
   void SetRenderScale(float scale);
+  /// Lighting per pixel (true) or per vertex; takes effect from the next frame.
+  void SetPerPixelLighting(bool perPixel);
+  [[nodiscard]] bool perPixelLighting() const { return m_options.perPixelLighting; }
   [[nodiscard]] float renderScale() const { return m_options.renderScale; }
   void SetAmbientLight(Color color) { m_options.ambientLight = color; }
 

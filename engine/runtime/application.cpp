@@ -24,6 +24,7 @@
 #include "engine/render/window.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/runtime/content_location.h"
+#include "engine/runtime/render_quality.h"
 #include "engine/runtime/screen_point.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/storage_unavailable.h"
@@ -131,6 +132,8 @@ bool Application::Init() {
     m_container->BindSingle<StorageUnavailable>(*m_storageUnavailable);
   }
 
+  if (m_renderer) SetUpRenderQuality();
+
   m_content = std::make_unique<ContentLibrary>(w, m_options.contentDirectory);
   m_content->InstallSceneBuilder();
   m_container->BindSingle<ContentLibrary>(*m_content);
@@ -153,6 +156,40 @@ bool Application::Init() {
     log::Error("The first scene \"{}\" could not be loaded", m_options.scene);
   }
   return true;
+}
+
+void Application::SetUpRenderQuality() {
+  // Whatever is stored, a scale given on the command line wins and stays.
+  if (m_options.renderScaleGiven) return;
+  int level = kDefaultRenderQuality;
+  bool fixed = false;
+  if (m_prefs) {
+    const auto stored = m_prefs->ReadInt(kRenderQualityKey);
+    if (stored.status == PlayerPrefs::IntReading::Status::Integer && stored.value >= 0 &&
+        stored.value < static_cast<int64_t>(kRenderQualityLevels.size())) {
+      level = static_cast<int>(stored.value);
+    } else if (stored.status != PlayerPrefs::IntReading::Status::Absent) {
+      log::Warning("Stored \"{}\" is not a level 0…{}: ignored, the default is used",
+                   kRenderQualityKey, kRenderQualityLevels.size() - 1);
+    }
+    const auto fixedReading = m_prefs->ReadInt(kRenderQualityFixedKey);
+    if (fixedReading.status == PlayerPrefs::IntReading::Status::Integer &&
+        (fixedReading.value == 0 || fixedReading.value == 1)) {
+      fixed = fixedReading.value == 1;
+    } else if (fixedReading.status != PlayerPrefs::IntReading::Status::Absent) {
+      log::Warning("Stored \"{}\" is neither 0 nor 1: ignored, the quality is chosen automatically",
+                   kRenderQualityFixedKey);
+    }
+  }
+  ApplyRenderQuality(level);
+  if (!fixed) m_governor = std::make_unique<RenderQualityGovernor>(level, RenderQualityGovernor::Settings{});
+}
+
+void Application::ApplyRenderQuality(int level) {
+  m_renderQuality = level;
+  const RenderQualityLevel& q = kRenderQualityLevels.at(static_cast<size_t>(level));
+  m_renderer->SetRenderScale(q.renderScale);
+  m_renderer->SetPerPixelLighting(q.perPixelLighting);
 }
 
 void Application::StepFrame(float deltaTime) {
@@ -205,6 +242,16 @@ void Application::RunRealtime() {
     dt = std::min(dt, 0.1F);
     StepFrame(dt);
     const auto spent = Clock::now() - start;
+    if (m_governor && m_world->time().frameCount > 1) {
+      const double frameSeconds = std::max<double>(dt, std::chrono::duration<double>(spent).count());
+      if (auto changed = m_governor->AddFrame(std::chrono::duration<double>(spent).count(), frameSeconds)) {
+        ApplyRenderQuality(*changed);
+        log::Info("Drawing quality {} (render scale {}, lighting per {})", *changed,
+                  kRenderQualityLevels.at(static_cast<size_t>(*changed)).renderScale,
+                  kRenderQualityLevels.at(static_cast<size_t>(*changed)).perPixelLighting ? "pixel" : "vertex");
+        if (m_prefs) m_prefs->SetInt(kRenderQualityKey, *changed);
+      }
+    }
     if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
   }
 }

@@ -20,6 +20,7 @@ class PlayerPrefs;
 struct StorageUnavailable;
 class Renderer;
 class AutomationDriver;
+class RenderQualityGovernor;
 
 struct ApplicationOptions {
   bool headless = false;
@@ -39,6 +40,9 @@ struct ApplicationOptions {
   /// Window hidden (tests and benchmarks under Xvfb).
   bool hiddenWindow = false;
   float renderScale = 1.0F;
+  /// The render scale was given (command line, benchmarks): the drawing quality is then fixed
+  /// and not chosen from frame times (engine/runtime/render_quality.h).
+  bool renderScaleGiven = false;
   /// First scene to load; the game may load its own instead in onStart.
   std::string scene;
   /// Stop after this many frames (< 0: run until quit).
@@ -75,6 +79,11 @@ class Application {
   /// After Init, contentDirectory is the folder in use.
   [[nodiscard]] const ApplicationOptions& options() const { return m_options; }
   [[nodiscard]] const std::string& prefsError() const { return m_prefsError; }
+  /// The drawing quality level in use (engine/runtime/render_quality.h) and whether the
+  /// governor may still change it (a window, and neither the player nor the command line
+  /// fixed it).
+  [[nodiscard]] int renderQuality() const { return m_renderQuality; }
+  [[nodiscard]] bool renderQualityAutomatic() const { return m_governor != nullptr; }
   /// Where the game keeps its files (preferences, queues, reports): --data or the platform's.
   [[nodiscard]] const std::string& dataDirectory() const { return m_dataDirectory; }
   void RequestQuit() { m_quit = true; }
@@ -101,7 +110,11 @@ class Application {
   std::string m_dataDirectory;
   Renderer* m_renderer = nullptr;
   bool m_quit = false;
+  void SetUpRenderQuality();
+  void ApplyRenderQuality(int level);
   bool m_firstFrameReported = false;
+  int m_renderQuality = -1;
+  std::unique_ptr<RenderQualityGovernor> m_governor;
 };
 
 }  // namespace engine
