@@ -65,6 +65,8 @@ TEST_F(SoakScenario, LevelAfterLevelNothingAccumulates) {
       EXPECT_EQ(live.second, first->second.second) << "live subscriptions at the start of level " << level + 1;
     }
     if (level == 10) memoryAtTenth = ResidentKilobytes();
+    if (level == 0) ::testing::Test::RecordProperty("residentKilobytesAtLevel1", static_cast<int>(ResidentKilobytes()));
+    if (level == 39) ::testing::Test::RecordProperty("residentKilobytesAtLevel40", static_cast<int>(ResidentKilobytes()));
     ASSERT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
   }
   const long memoryAtEnd = ResidentKilobytes();
