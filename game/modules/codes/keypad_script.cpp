@@ -72,8 +72,13 @@ void KeypadScript::RandomizePassword() {
   if (engine::TextMesh* clue = clueText.get()) clue->text = m_password;
 }
 
+int KeypadScript::KeyCount() const {
+  const engine::Object* keys = buttons.get();
+  return keys ? static_cast<int>(keys->childCount()) : 0;
+}
+
 std::string KeypadScript::CodeProblem() const {
-  const int keys = static_cast<int>(keypadButtons.size());
+  const int keys = KeyCount();
   if (m_password.empty()) return "it has no code";
   if (static_cast<int>(m_password.size()) > std::max(keys, 1) || keys == 0) {
     return fmt::format("its code \"{}\" is longer than its {} keys", m_password, keys);

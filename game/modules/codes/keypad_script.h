@@ -90,6 +90,8 @@ class KeypadScript : public ModuleClass {
   void ClearInput();
   /// Draws `m_password` from the game's generator and prints it.
   void RandomizePassword();
+  /// The digit keys (children of `buttons`), known also before the keypad is created.
+  [[nodiscard]] int KeyCount() const;
   /// What `m_password` cannot be typed with these keys for ("" when it can).
   [[nodiscard]] std::string CodeProblem() const;
 
