@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/log_capture.h"
 #include "game/modules/codes/test_password_provider.h"
 
 namespace game {
@@ -166,17 +167,20 @@ TEST_F(KeypadScriptTest, ItsViewAndHintShowOnlyWhatIsPrinted) {
   EXPECT_TRUE(k->GetSolveHint().steps.empty());
 }
 
-TEST_F(KeypadScriptTest, ACodeNoKeyTypesIsNamedAndNeverTyped) {
-  KeypadScript* k = Place<KeypadScript>("modules/codes/keypad");
+TEST_F(KeypadScriptTest, LoadedWithACodeNoKeyTypesItIsNamedAndNeverTyped) {
+  engine::Object* prefab = content.LoadTemplate("modules/codes/keypad");
+  ASSERT_NE(prefab, nullptr);
+  prefab->GetComponent<KeypadScript>()->m_password = "1295";  // as content might print it
+  engine::testing::LogCapture log;
+  KeypadScript* k = Keypad();
   ASSERT_NE(k, nullptr);
-  k->m_password = "1295";
-  k->clueText->text = k->m_password;
-  EXPECT_NE(k->CodeProblem().find("the digit '9'"), std::string::npos) << k->CodeProblem();
+  EXPECT_EQ(log.Count("[KeypadScript] keypad: its code \"1295\" has the digit '9', which none of its keys (1 to 4) "
+                      "types"),
+            1);
+  EXPECT_EQ(k->clueText->text, "1295") << "printed as it is, not changed";
+  EXPECT_TRUE(k->GetSolveHint().steps.empty()) << "no hint types a key that is not there";
   k->m_password = "12341";
   EXPECT_NE(k->CodeProblem().find("longer than its 4 keys"), std::string::npos) << k->CodeProblem();
-  k->m_password = "1295";
-  world.TickFrames(1);
-  EXPECT_TRUE(k->GetSolveHint().steps.empty()) << "no hint types a key that is not there";
 }
 
 }  // namespace
