@@ -29,7 +29,8 @@ const IPasswordProvider* Provider(const ModuleLooksCheck::Module& m, const engin
 
 // A keypad without a fixed code draws one when it is created, within its keys when
 // `m_RandoMaxNumber` is.
-void CheckKeypad(const ModuleLooksCheck::Module& m, const KeypadScript& keypad, const ModuleLooksCheck::Reporter& report) {
+void CheckKeypad(const ModuleLooksCheck::Module& m, const KeypadScript& keypad,
+                 const ModuleLooksCheck::Reporter& report) {
   const int keys = keypad.KeyCount();
   if (keypad.m_RandoMaxNumber < 1 || keypad.m_RandoMaxNumber > keys) {
     report(m.pointer, fmt::format("keypad \"{}\" draws codes of {} digits from 1 to {}, but it has {} keys",
@@ -96,7 +97,8 @@ void CheckCodeModules(const std::vector<ModuleLooksCheck::Module>& modules, cons
       if (ca.text != cb.text) continue;
       report(b.pointer, fmt::format("modules \"{}\" and \"{}\" ({}) have the same card (\"{}\"), so a player cannot "
                                     "tell which one it asks for: give them different labels",
-                                    a.object->name, b.object->name, a.kind == ModuleType::Keypad ? "Keypad" : "CylinderLocks", ca.text));
+                                    a.object->name, b.object->name,
+                                    a.kind == ModuleType::Keypad ? "Keypad" : "CylinderLocks", ca.text));
     }
   }
 }

@@ -66,9 +66,8 @@ class CodeModulesCheckTest : public ::testing::Test {
       list.push_back({&m->object(), m, m->moduleType, m->GetLooks(), "/children/" + m->object().name});
     }
     std::vector<std::string> lines;
-    CheckCodeModules(list, [&](const std::string& pointer, std::string message) {
-      lines.push_back(pointer + ": " + message);
-    });
+    CheckCodeModules(
+        list, [&](const std::string& pointer, std::string message) { lines.push_back(pointer + ": " + message); });
     return lines;
   }
 
@@ -92,12 +91,13 @@ TEST_F(CodeModulesCheckTest, AKeypadCodeTheKeysCannotTypeIsNamed) {
       {"longer than the keys", [](KeypadScript& k) { k.m_password = "12341"; },
        "/children/keypad: keypad \"keypad\": its code \"12341\" is longer than its 4 keys"},
       {"a digit no key types", [](KeypadScript& k) { k.m_password = "1251"; },
-       "/children/keypad: keypad \"keypad\": its code \"1251\" has the digit '5', which none of its keys (1 to 4) types"},
+       "/children/keypad: keypad \"keypad\": its code \"1251\" has the digit '5', which none of its keys (1 to 4) "
+       "types"},
       {"drawn from more digits than keys", [](KeypadScript& k) { k.m_RandoMaxNumber = 6; },
        "/children/keypad: keypad \"keypad\" draws codes of 6 digits from 1 to 6, but it has 4 keys"},
-      {"a provider's digit no key types",
-       [this](KeypadScript& k) { k.m_passwordProvider.Reset(ProviderOf("3171")); },
-       "/children/keypad: keypad \"keypad\" takes the code \"3171\" from \"slot_machine\", but none of its keys (1 to 4) "
+      {"a provider's digit no key types", [this](KeypadScript& k) { k.m_passwordProvider.Reset(ProviderOf("3171")); },
+       "/children/keypad: keypad \"keypad\" takes the code \"3171\" from \"slot_machine\", but none of its keys (1 to "
+       "4) "
        "types '7'"},
       {"a provider that provides nothing",
        [this](KeypadScript& k) { k.m_passwordProvider.Reset(world.CreateObject("lamp")); },
@@ -121,13 +121,21 @@ TEST_F(CodeModulesCheckTest, DrumsNotFromOneOrAProviderShortOrOutOfRangeAreNamed
     const char* message;
   };
   const Case cases[] = {
-      {"counting from 0", {0, 9}, "",
-       "/children/locks: lock row \"locks\" has the numbers 0 to 9: drums count from 1 to a digit (1 to 9), as codes are "
+      {"counting from 0",
+       {0, 9},
+       "",
+       "/children/locks: lock row \"locks\" has the numbers 0 to 9: drums count from 1 to a digit (1 to 9), as codes "
+       "are "
        "drawn"},
-      {"fewer digits than drums", {1, 9}, "12",
+      {"fewer digits than drums",
+       {1, 9},
+       "12",
        "/children/locks: lock row \"locks\" has 3 drums, but the code \"12\" from \"slot_machine\" has 2 digits"},
-      {"a digit off the drums", {1, 5}, "136",
-       "/children/locks: lock row \"locks\": digit 3 of the code \"136\" from \"slot_machine\" is not on its drums (1 to "
+      {"a digit off the drums",
+       {1, 5},
+       "136",
+       "/children/locks: lock row \"locks\": digit 3 of the code \"136\" from \"slot_machine\" is not on its drums (1 "
+       "to "
        "5)"},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-float AngleBetween(Quat a, Quat b) { return glm::degrees(glm::angle(glm::inverse(a) * b)); }
+float AngleBetween(Quat a, Quat b) {
+  return glm::degrees(glm::angle(glm::inverse(a) * b));
+}
 
 class RelativeRotationTest : public ::testing::Test {
  protected:
@@ -35,8 +37,8 @@ TEST_F(RelativeRotationTest, ATurnPastHalfRoundGoesTheLongWay) {
   Frames(40);  // two thirds of the way: 180° turned, not 60° back the short way
   EXPECT_NEAR(AngleBetween(Quat(1, 0, 0, 0), drum->transform().localRotation()), 180.0F, 0.5F);
   Frames(20);
-  EXPECT_NEAR(AngleBetween(glm::angleAxis(glm::radians(270.0F), Vec3(0, 0, 1)), drum->transform().localRotation()), 0.0F,
-              0.01F);
+  EXPECT_NEAR(AngleBetween(glm::angleAxis(glm::radians(270.0F), Vec3(0, 0, 1)), drum->transform().localRotation()),
+              0.0F, 0.01F);
 }
 
 TEST_F(RelativeRotationTest, StartsFromTheRotationAtItsFirstFrameAndDiesWithItsObject) {

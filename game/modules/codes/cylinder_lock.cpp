@@ -47,7 +47,9 @@ int CylinderLock::CurrentNumber() const {
   return generator ? generator->CurrentNumber() : 0;
 }
 
-bool CylinderLock::IsCorrect() const { return _numberGenerator.get() && CurrentNumber() == _numberToSolve; }
+bool CylinderLock::IsCorrect() const {
+  return _numberGenerator.get() && CurrentNumber() == _numberToSolve;
+}
 
 void CylinderLock::CheckIfSolved() {
   if (IsCorrect()) OnPassCorrect.Invoke(*this);

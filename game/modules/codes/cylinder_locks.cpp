@@ -43,7 +43,9 @@ void CylinderLocks::Start() {
   }
 }
 
-IPasswordProvider* CylinderLocks::PasswordProvider() const { return FindPasswordProvider(m_passwordProvider); }
+IPasswordProvider* CylinderLocks::PasswordProvider() const {
+  return FindPasswordProvider(m_passwordProvider);
+}
 
 void CylinderLocks::RandomizePassword() {
   _password.clear();
@@ -119,7 +121,8 @@ void CylinderLocks::Interact(engine::Object& hit) {
 void CylinderLocks::OnPassCorrect(CylinderLock& /*drum*/) {
   // Heard from this row's drums only; a solved row never reports again.
   if (completed || _cylinderLocks.empty()) return;
-  const bool all = std::all_of(_cylinderLocks.begin(), _cylinderLocks.end(), [](const CylinderLock* d) { return d->IsCorrect(); });
+  const bool all =
+      std::all_of(_cylinderLocks.begin(), _cylinderLocks.end(), [](const CylinderLock* d) { return d->IsCorrect(); });
   if (all) CompletedModule();
 }
 

@@ -85,14 +85,16 @@ std::string KeypadScript::CodeProblem() const {
   }
   for (const char c : m_password) {
     if (c < '1' || c - '0' > keys) {
-      return fmt::format("its code \"{}\" has the digit '{}', which none of its keys (1 to {}) types", m_password,
-                         c, keys);
+      return fmt::format("its code \"{}\" has the digit '{}', which none of its keys (1 to {}) types", m_password, c,
+                         keys);
     }
   }
   return "";
 }
 
-IPasswordProvider* KeypadScript::PasswordProvider() const { return FindPasswordProvider(m_passwordProvider); }
+IPasswordProvider* KeypadScript::PasswordProvider() const {
+  return FindPasswordProvider(m_passwordProvider);
+}
 
 std::string KeypadScript::CodeInEffect() const {
   const IPasswordProvider* provider = PasswordProvider();
