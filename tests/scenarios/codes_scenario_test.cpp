@@ -4,6 +4,7 @@
 // printed clue typed, each drum turned to its printed digit). And a drum turn that ends
 // just after the time ran out counts once the revived play resumes.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,10 +17,10 @@ using engine::Json;
 
 class CodesScenario : public scenarios::BombPlayer {
  protected:
-  /// A later session that starts on level `number` (past the map).
-  void LaunchAt(int number) {
+  /// A later session that starts on level `number` (past the map), run with `seed`.
+  void LaunchAt(int number, uint64_t seed = 7) {
     app.reset();  // the previous session ends first
-    app = GameSession::Launch(7);
+    app = GameSession::Launch(seed);
     Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 3}, {"type", "int"}});
     Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", number - 1}, {"type", "int"}});
     Send({{"cmd", "tick"}, {"seconds", 8.0}});
@@ -84,6 +85,26 @@ TEST_F(CodesScenario, TheCardReadingPlayerDefusesEveryBombOfTheCodeLevels) {
     EXPECT_TRUE(TickUntil([](const Json& s) { return s["result"].is_object(); }, 6.0)) << "the level is won";
   }
   EXPECT_EQ(wrongCodes, 6) << "every asked keypad saw a wrong code first";
+}
+
+// The codes come from the game's seeded generator: a run with the same --seed prints the
+// same codes again.
+TEST_F(CodesScenario, TheSameSeedPrintsTheSameCodes) {
+  auto clue = [&](const char* kind) -> std::string {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
+      if (m["kind"] == kind) return m["view"]["clue"];
+    }
+    return "";
+  };
+  std::vector<std::string> runs;
+  for (const uint64_t seed : {11U, 11U, 12U, 13U}) {
+    ASSERT_NO_FATAL_FAILURE(LaunchAt(23, seed));  // bomb 202: a keypad and a row of drums
+    runs.push_back(clue("Keypad") + "/" + clue("CylinderLocks"));
+    EXPECT_EQ(runs.back().size(), 8U) << runs.back();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_TRUE(runs[2] != runs[0] || runs[3] != runs[0]) << "other seeds, other codes";
 }
 
 TEST_F(CodesScenario, ADrumTurnEndingAfterTheTimeRanOutCountsWhenTheRevivedPlayResumes) {
