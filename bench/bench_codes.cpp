@@ -48,6 +48,11 @@ void BM_CodesBombPlayFrameDrumsTurning(benchmark::State& state) {
     }
     f.world.Frame(1.0F / 60.0F);
   }
+  int turning = 0;
+  for (const game::CylinderLocks* row : rows) {
+    for (const game::CylinderLock* drum : row->Drums()) turning += drum->IsTurning() ? 1 : 0;
+  }
+  state.counters["drums_turning"] = turning;
 }
 BENCHMARK(BM_CodesBombPlayFrameDrumsTurning)->Unit(benchmark::kMicrosecond);
 
