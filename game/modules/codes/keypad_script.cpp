@@ -27,7 +27,7 @@ SolveStep Step(SolveVerb verb, std::string target) {
 
 DEFUSE_COMPONENT_TYPE(KeypadScript)
 // The keypad's card names it by its label (two keypads on a bomb wear different ones).
-DEFUSE_MODULE_CARD_RULE(ModuleType::Keypad, CardCaption::Text)
+DEFUSE_MODULE_CARD_RULE(ModuleType::Keypad, CardCaption::Label)
 
 void KeypadScript::Awake() {
   ModuleClass::Awake();
