@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "apps/defuse-content/code_modules_check.h"
 #include "apps/defuse-content/color_vision.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
@@ -53,6 +54,7 @@ std::optional<engine::Color> ModuleLooksCheck::BodyColor(const engine::Object& b
 
 void ModuleLooksCheck::CheckBomb(const std::vector<Module>& modules, const std::vector<Body>& bodies) const {
   for (const Module& m : modules) CheckCard(m);
+  CheckCodeModules(modules, m_report);
 
   std::vector<const Module*> coloured;
   for (const Module& m : modules) {

@@ -124,7 +124,10 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
   for (size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     SCOPED_TRACE(level.ToString());
-    EXPECT_EQ(level.level_number, static_cast<int>(i) + 1);
+    // Numbered upwards; the numbers of each kind's levels are set aside, so a list may skip some.
+    if (i > 0) {
+      EXPECT_GT(level.level_number, levels.levels[i - 1].level_number);
+    }
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {

@@ -9,7 +9,6 @@ namespace game {
 
 // The card rules of kinds whose card variants are authored (in the step card template)
 // before their modules are built. A built kind registers its rule beside its class.
-DEFUSE_MODULE_CARD_RULE(ModuleType::Keypad, CardCaption::Text)
 DEFUSE_MODULE_CARD_RULE(ModuleType::Clock, CardCaption::Text)
 DEFUSE_MODULE_CARD_RULE(ModuleType::PressureMeter, CardCaption::Label)
 // A removable part that is not a toy is painted in one colour; the player finds it by that

@@ -26,7 +26,11 @@ void BombPackageSource::LoadCatalogue() {
 }
 
 bool BombPackageSource::IsPastConfiguredLevels(int levelId) const {
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
+  // The list may skip numbers (each kind's levels are set aside): it reaches its highest one.
+  int configured = 0;
+  if (m_LevelsConfig) {
+    for (const auto& level : m_LevelsConfig->levels) configured = std::max(configured, level.level_number);
+  }
   return levelId >= configured;
 }
 

@@ -46,6 +46,14 @@ TEST_F(BombPackageSourceTest, ALevelWithoutItsNumberInTheListTakesAConfiguredLev
   EXPECT_TRUE(numbers == (std::vector<int>{3, 4}) || numbers == (std::vector<int>{6}));
 }
 
+TEST_F(BombPackageSourceTest, AListThatSkipsNumbersPlaysEachListedLevelUpToItsHighest) {
+  // Each kind of module has its level numbers set aside, so the list has gaps.
+  w.levels->levels = {{1, {3, 4}}, {4, {6}}};
+  EXPECT_EQ(c().ChooseBombNumbers(3), std::vector<int>{6}) << "level 4 is listed, though the list has two entries";
+  const std::vector<int> skipped = c().ChooseBombNumbers(1);
+  EXPECT_TRUE(skipped == (std::vector<int>{3, 4}) || skipped == (std::vector<int>{6})) << "a skipped number";
+}
+
 TEST_F(BombPackageSourceTest, ALevelOfBombsThatDoNotExistIsPlayedWithBombsDrawnForIt) {
   // Level 1 names a bomb without a template, and so does an entry of the catalogue.
   w.levels->levels = {{1, {99}}, {2, {1, 2}}};

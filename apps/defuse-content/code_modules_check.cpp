@@ -1,0 +1,106 @@
+#include "apps/defuse-content/code_modules_check.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/object.h"
+#include "game/guidance/instructions/card_content.h"
+#include "game/modules/codes/cylinder_locks.h"
+#include "game/modules/codes/keypad_script.h"
+#include "game/modules/codes/password_provider_lookup.h"
+
+namespace game {
+
+namespace {
+
+/// The provider a module names, or a problem when it names an object that provides nothing.
+const IPasswordProvider* Provider(const ModuleLooksCheck::Module& m, const engine::Ref<engine::Object>& holder,
+                                  const ModuleLooksCheck::Reporter& report) {
+  if (!holder.get()) return nullptr;
+  const IPasswordProvider* provider = FindPasswordProvider(holder);
+  if (!provider) {
+    report(m.pointer, fmt::format("module \"{}\" takes its code from \"{}\", which provides none (no component of it "
+                                  "is a code provider)",
+                                  m.object->name, holder->name));
+  }
+  return provider;
+}
+
+// A keypad without a fixed code draws one when it is created, within its keys when
+// `m_RandoMaxNumber` is.
+void CheckKeypad(const ModuleLooksCheck::Module& m, const KeypadScript& keypad,
+                 const ModuleLooksCheck::Reporter& report) {
+  const int keys = keypad.KeyCount();
+  if (keypad.m_RandoMaxNumber < 1 || keypad.m_RandoMaxNumber > keys) {
+    report(m.pointer, fmt::format("keypad \"{}\" draws codes of {} digits from 1 to {}, but it has {} keys",
+                                  m.object->name, keypad.m_RandoMaxNumber, keypad.m_RandoMaxNumber, keys));
+  } else if (const std::string problem = keypad.m_password.empty() ? "" : keypad.CodeProblem(); !problem.empty()) {
+    report(m.pointer, fmt::format("keypad \"{}\": {}", m.object->name, problem));
+  }
+  if (const IPasswordProvider* provider = Provider(m, keypad.m_passwordProvider, report)) {
+    const std::string code = provider->Password();
+    for (const char c : code) {
+      if (c < '1' || c - '0' > keys) {
+        report(m.pointer, fmt::format("keypad \"{}\" takes the code \"{}\" from \"{}\", but none of its keys (1 to {}) "
+                                      "types '{}'",
+                                      m.object->name, code, keypad.m_passwordProvider->name, keys, c));
+        break;
+      }
+    }
+  }
+}
+
+void CheckLocks(const ModuleLooksCheck::Module& m, const CylinderLocks& row, const ModuleLooksCheck::Reporter& report) {
+  const engine::Object* parent = row._cylinderLocksParent.get();
+  const size_t drums = parent ? parent->childCount() : 0;
+  const NumberBounds& bounds = row._numberBounds;
+  if (bounds.x != 1 || bounds.y < 1 || bounds.y > 9) {
+    report(m.pointer, fmt::format("lock row \"{}\" has the numbers {} to {}: drums count from 1 to a digit (1 to 9), "
+                                  "as codes are drawn",
+                                  m.object->name, bounds.x, bounds.y));
+  }
+  if (drums == 0) report(m.pointer, fmt::format("lock row \"{}\" has no drums", m.object->name));
+  const IPasswordProvider* provider = Provider(m, row.m_passwordProvider, report);
+  if (!provider) return;
+  const std::string code = provider->Password();
+  if (code.size() < drums) {
+    report(m.pointer, fmt::format("lock row \"{}\" has {} drums, but the code \"{}\" from \"{}\" has {} digits",
+                                  m.object->name, drums, code, row.m_passwordProvider->name, code.size()));
+  }
+  for (size_t i = 0; i < code.size() && i < drums; ++i) {
+    const int digit = code[i] >= '0' && code[i] <= '9' ? code[i] - '0' : -1;
+    if (!bounds.Contains(digit)) {
+      report(m.pointer, fmt::format("lock row \"{}\": digit {} of the code \"{}\" from \"{}\" is not on its drums ({} "
+                                    "to {})",
+                                    m.object->name, i + 1, code, row.m_passwordProvider->name, bounds.x, bounds.y));
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void CheckCodeModules(const std::vector<ModuleLooksCheck::Module>& modules, const ModuleLooksCheck::Reporter& report) {
+  for (const ModuleLooksCheck::Module& m : modules) {
+    if (const auto* keypad = dynamic_cast<const KeypadScript*>(m.module)) CheckKeypad(m, *keypad, report);
+    if (const auto* row = dynamic_cast<const CylinderLocks*>(m.module)) CheckLocks(m, *row, report);
+  }
+  // A player finds the keypad or the drums a card asks for by the card's caption alone.
+  for (size_t i = 0; i < modules.size(); ++i) {
+    for (size_t j = i + 1; j < modules.size(); ++j) {
+      const ModuleLooksCheck::Module& a = modules[i];
+      const ModuleLooksCheck::Module& b = modules[j];
+      if (a.kind != b.kind || (a.kind != ModuleType::Keypad && a.kind != ModuleType::CylinderLocks)) continue;
+      const CardContent ca = DescribeCard(a.kind, a.looks);
+      const CardContent cb = DescribeCard(b.kind, b.looks);
+      if (ca.text != cb.text) continue;
+      report(b.pointer, fmt::format("modules \"{}\" and \"{}\" ({}) have the same card (\"{}\"), so a player cannot "
+                                    "tell which one it asks for: give them different labels",
+                                    a.object->name, b.object->name,
+                                    a.kind == ModuleType::Keypad ? "Keypad" : "CylinderLocks", ca.text));
+    }
+  }
+}
+
+}  // namespace game
