@@ -101,3 +101,5 @@ void BM_ThreeReelsFaceRebuild(benchmark::State& state) {
 BENCHMARK(BM_ThreeReelsFaceRebuild);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -318,7 +318,7 @@ class Pass {
     if (const auto known = m_woken.find(&module); known != m_woken.end()) return known->second;
     size_t index = 0;
     while (object.components()[index].get() != &module) ++index;
-    WokenModule woken{module.moduleType, module.GetLooks()};
+    WokenModule woken{module.moduleType, module.GetLooks(), {}};
     if (Object* copy = m_world.Instantiate(object)) {
       copy->SetActive(true);
       if (const auto* live = dynamic_cast<const ModuleClass*>(copy->components()[index].get())) {

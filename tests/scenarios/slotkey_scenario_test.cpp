@@ -74,9 +74,13 @@ TEST_F(SlotKeyScenario, TheSlotMachineAndKeyLevelsArePlayedByTheCardsWithNoPenal
       ExpectNoPenalty(number, bomb);
       for (const Json& m : Level()["modules"]) {
         if (m["kind"] == "SlotMachine" && m["accepted"].get<bool>()) {
-          for (const Json& face : m["view"]["faces"]) EXPECT_EQ(face.get<std::string>().size(), 1U) << m.dump();
+          for (const Json& face : m["view"]["faces"]) {
+            EXPECT_EQ(face.get<std::string>().size(), 1U) << m.dump();
+          }
         }
-        if (m["kind"] == "MovingKey") EXPECT_FALSE(m["view"]["closeUp"].get<bool>()) << m.dump();
+        if (m["kind"] == "MovingKey") {
+          EXPECT_FALSE(m["view"]["closeUp"].get<bool>()) << m.dump();
+        }
       }
       EXPECT_EQ(Level()["gameState"], "Transition");
       Send({{"cmd", "tick"}, {"seconds", 3.0}});

@@ -67,8 +67,8 @@ void MovingKeyObject::Update() {
     return;
   }
   if (!m_isDrag) return;
-  const engine::Vec3 world = camera->ScreenToWorldPoint({pointer.position, m_screenPosition.z}) + m_offset;
-  SlideTo(transform().InverseTransformPoint(world).x);
+  const engine::Vec3 target = camera->ScreenToWorldPoint({pointer.position, m_screenPosition.z}) + m_offset;
+  SlideTo(transform().InverseTransformPoint(target).x);
 }
 
 }  // namespace game

@@ -301,7 +301,7 @@ engine::Json MovingKeyScript::GetVisibleState() const {
     if (!mark) continue;
     const engine::MeshRenderer* r = mark->GetComponent<engine::MeshRenderer>();
     rods.push_back({{"y", camera->WorldToScreenPoint(mark->transform().position()).y},
-                    {"color", r ? r->material.color.ToHex() : std::string()}});
+                    {"color", r ? r->material.color.ToHex().substr(0, 7) : std::string()}});
   }
   view["rods"] = std::move(rods);
   return view;
@@ -352,7 +352,7 @@ MovingKeyScript::Survey MovingKeyScript::SurveySlide(float step) {
   }
   const engine::Vec3 slideAt = slide->transform().localPosition();
   auto levelHere = [&](float x, bool record) {
-    slide->transform().SetLocalPosition({x, slideAt.y, slideAt.z});
+    key->SlideTo(x);
     bool allOn = true;
     for (size_t i = 0; i < rods.size(); ++i) {
       const auto surface = ToothUnder(rods[i]);
@@ -364,7 +364,10 @@ MovingKeyScript::Survey MovingKeyScript::SurveySlide(float step) {
     }
     return allOn && MarksLevel();
   };
-  survey.levelAtStart = levelHere(slideAt.x, false);
+  // Where the key starts, as content places it (a drag puts the slide root on the slide's line).
+  slide->transform().SetLocalPosition(slideAt);
+  for (size_t i = 0; i < rods.size(); ++i) rods[i].RestOn(ToothUnder(rods[i]));
+  survey.levelAtStart = MarksLevel();
   const float low = key->MinX();
   const float high = key->MaxX();
   const int steps = std::max(1, static_cast<int>(std::ceil((high - low) / std::max(step, 1e-5F))));

@@ -95,7 +95,6 @@ class MovingKeyScript : public ModuleClass, public IContentCheck {
   // ---- state ---------------------------------------------------------------------------------------
   [[nodiscard]] bool focused() const { return m_focused; }
   [[nodiscard]] bool focusIsChangingNow() const { return m_focusIsChangingNow; }
-  [[nodiscard]] bool IsLockRotation() const override { return ModuleClass::IsLockRotation(); }
   /// Index into `m_focusSettings` of the pose closest in angle to `bombRotation` (the
   /// earlier one on equal angles), or -1 when there is none.
   [[nodiscard]] int ClosestFocusIndex(engine::Quat bombRotation) const;

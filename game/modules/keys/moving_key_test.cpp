@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -153,7 +154,8 @@ TEST_F(MovingKeyTest, TheRodsRideTheKeyAndLevelMarksUnderAHeldPointerTurnGreenAn
   ASSERT_TRUE(module->focusIsChangingNow()) << "the marks lined up on the way";
   EXPECT_NE(module->IndicatorHeights(), before) << "the rods followed the teeth";
   EXPECT_TRUE(module->MarksLevel());
-  for (const auto& rod : module->GetVisibleState()["rods"]) EXPECT_EQ(rod["color"], "#00ff00");
+  const engine::Json view = module->GetVisibleState();
+  for (const auto& rod : view["rods"]) EXPECT_EQ(rod["color"], "#00ff00");
   EXPECT_TRUE(host.completedModules.empty()) << "told only once the bomb is back";
   world.Tick(1.0);
   Release(at);
@@ -266,9 +268,9 @@ TEST_P(MovingKeyContentTest, ABrokenKeyIsNamed) {
   ASSERT_NE(module, nullptr);
   GetParam().breakIt(*module);
   const std::vector<std::string> problems = module->ContentProblems();
-  const bool named = std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
-    return p.find(GetParam().problem) != std::string::npos;
-  });
+  const std::string wanted = GetParam().problem;
+  const bool named = std::any_of(problems.begin(), problems.end(),
+                                 [&](const std::string& p) { return p.find(wanted) != std::string::npos; });
   EXPECT_TRUE(named) << ::testing::PrintToString(problems);
 }
 
@@ -284,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "has no tooth under it"},
         BrokenCase{"LevelStart",
                    [](MovingKeyScript& m) {
-                     m.m_key->m_keyMovingRoot->transform().SetLocalPosition({0.036F, 0, -0.03F});
+                     m.m_key->m_keyMovingRoot->transform().SetLocalPosition({0.036F, 0, 0});
                    },
                    "level where the key starts"},
         BrokenCase{"NoLevel", [](MovingKeyScript& m) { m.m_rods[2].root->transform().SetLocalScale({1, 3, 1}); },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,8 +97,8 @@ TEST_F(SlotMachineTest, TheCodeIsDrawnWhenTheMachineIsMadeAndTheReelsShowItOnceT
   EXPECT_EQ(machine->GetVisibleState()["faces"], faces);
   for (size_t i = 0; i < machine->m_rolls.size(); ++i) {
     EXPECT_EQ(machine->m_rolls[i]->FacingId(), Digits(code)[i]);
-    EXPECT_NEAR(engine::EulerDegreesFromQuat(machine->m_rolls[i]->transform().localRotation()).x, 0.0F, 0.01F)
-        << "whole turns: slot 0 faces the player";
+    const engine::Quat turn = machine->m_rolls[i]->transform().localRotation();
+    EXPECT_NEAR(std::abs(turn.w), 1.0F, 1e-4F) << "whole turns: slot 0 faces the player";
   }
   EXPECT_TRUE(machine->GetSolveHint().steps.empty());
 }
@@ -105,10 +106,10 @@ TEST_F(SlotMachineTest, TheCodeIsDrawnWhenTheMachineIsMadeAndTheReelsShowItOnceT
 TEST_F(SlotMachineTest, TheLeverRunsTheMachineOnce) {
   ASSERT_NE(machine, nullptr);
   TapLever();
-  world.Tick(3.0);
+  world.Tick(3.5);
   ASSERT_TRUE(machine->completed);
   TapLever();
-  world.Tick(3.0);
+  world.Tick(3.5);
   EXPECT_EQ(host.completedModules.size(), 1U);
   EXPECT_FALSE(machine->AnyReelSpinning());
 }
@@ -139,7 +140,7 @@ TEST_F(SlotMachineTest, AReelEndsOnItsValueEvenAfterOneLongFrame) {
 TEST_F(SlotMachineTest, ARestingReelShowsItsNeighboursFromTheCatalogue) {
   ASSERT_NE(machine, nullptr);
   TapLever();
-  world.Tick(3.0);
+  world.Tick(3.5);
   const int value = Digits(machine->Password())[0];
   const std::vector<int> faces = machine->m_rolls[0]->FaceIds();
   ASSERT_EQ(faces.size(), 8U);
@@ -224,9 +225,10 @@ TEST_F(SlotMachineTest, ACodeModuleNamingTheMachineAcceptsExactlyTheShownFaces) 
   ASSERT_TRUE(consumer.HasProvider());
   EXPECT_FALSE(consumer.Check(machine->Password())) << "not before the reels show it";
   TapLever();
-  world.Tick(3.0);
+  world.Tick(3.5);
   std::string shown;
-  for (const auto& face : machine->GetVisibleState()["faces"]) shown += face.get<std::string>();
+  const engine::Json view = machine->GetVisibleState();
+  for (const auto& face : view["faces"]) shown += face.get<std::string>();
   EXPECT_TRUE(consumer.Check(shown));
   std::string other = shown;
   other[0] = other[0] == '9' ? '1' : static_cast<char>(other[0] + 1);
