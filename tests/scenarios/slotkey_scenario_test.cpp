@@ -6,6 +6,9 @@
 // time ran out is judged once the revived bomb is played again, and a key close-up is
 // dropped when the time runs out, so the revived bomb is neither zoomed in nor locked.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/scenarios/bomb_player.h"
@@ -16,18 +19,40 @@ using engine::Json;
 
 class SlotKeyScenario : public scenarios::BombPlayer {
  protected:
+  /// A level past the length of the list is drawn at random, so these levels are reached as
+  /// written only once the list holds every level before them (the other module groups' own
+  /// levels). A copy of the content stands in for them with bomb 1 where a number is free.
+  void SetUp() override {
+    contentDirectory = temp / "content";
+    std::filesystem::copy(DEFUSE_CONTENT_DIR, contentDirectory, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = contentDirectory / "config" / "levels_config.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    Json list = Json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    for (int number = 1; number <= 38; ++number) {
+      const Json& levels = list["levels"];
+      const bool listed = std::any_of(levels.begin(), levels.end(), [&](const Json& l) { return l["level_number"] == number; });
+      if (!listed) list["levels"].push_back({{"level_number", number}, {"sub_levels", {1}}});
+    }
+    std::ofstream(file) << list.dump();
+  }
+
   /// Starts the game at level `number` (1-based), as a player who has reached it.
   void LaunchAtLevel(int number) {
-    Launch();
+    if (!app) Launch();
     Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", number - 1}, {"type", "int"}});
     app.reset();
-    Launch();
+    app = GameSession::Launch(7);
+    Send({{"cmd", "tick"}, {"seconds", 8.0}});
+    ASSERT_NO_FATAL_FAILURE(PassMap());  // later levels open on the map
+    ASSERT_TRUE(State().contains("level"));
     ASSERT_EQ(Level()["levelIndex"].get<int>(), number - 1);
   }
 
   /// The path of the first module of `kind` on the bomb, or "".
   std::string ModuleOfKind(const std::string& kind) {
-    for (const Json& m : Level()["modules"]) {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
       if (m["kind"] == kind) return m["path"];
     }
     return "";
@@ -35,7 +60,8 @@ class SlotKeyScenario : public scenarios::BombPlayer {
 
   /// Every module done on the bomb was one its cards asked for: no penalty.
   void ExpectNoPenalty(int level, int bomb) {
-    for (const Json& m : Level()["modules"]) {
+    const Json now = Level();
+    for (const Json& m : now["modules"]) {
       if (m["completed"].get<bool>()) {
         EXPECT_TRUE(m["accepted"].get<bool>()) << "level " << level << " bomb " << bomb + 1 << ": " << m.dump();
       }
@@ -72,7 +98,8 @@ TEST_F(SlotKeyScenario, TheSlotMachineAndKeyLevelsArePlayedByTheCardsWithNoPenal
       sawKey = sawKey || std::any_of(cards.begin(), cards.end(), [](const Json& c) { return c["kind"] == "MovingKey"; });
       ASSERT_TRUE(DefuseBomb()) << "level " << number << " bomb " << bomb + 1;
       ExpectNoPenalty(number, bomb);
-      for (const Json& m : Level()["modules"]) {
+      const Json after = Level();
+      for (const Json& m : after["modules"]) {
         if (m["kind"] == "SlotMachine" && m["accepted"].get<bool>()) {
           for (const Json& face : m["view"]["faces"]) {
             EXPECT_EQ(face.get<std::string>().size(), 1U) << m.dump();
@@ -106,9 +133,12 @@ TEST_F(SlotKeyScenario, AReelComingToRestAfterTheTimeRanOutIsJudgedWhenPlayResum
   Send({{"cmd", "tick"}, {"seconds", 1.5}});
   ASSERT_EQ(Level()["gameState"], "ExtraEventTimeOut");
   Send({{"cmd", "tick"}, {"seconds", 2.5}});
-  ASSERT_TRUE(ModuleState(machine)["completed"].get<bool>()) << "a reel came to rest under the offer";
-  ASSERT_TRUE(State()["revive"].is_object()) << "the offer is still open";
+  ASSERT_TRUE(State()["revive"].is_object()) << "the offer is open";
   ASSERT_NO_FATAL_FAILURE(Revive());
+  // The reels come to rest (under the offer, or once the game runs again) before play resumes.
+  ASSERT_TRUE(TickUntil([&](const Json&) { return ModuleState(machine)["completed"].get<bool>(); }, 4.0));
+  ASSERT_NE(Level()["gameState"], "Play");
+  EXPECT_FALSE(ModuleState(machine)["accepted"].get<bool>()) << "held while the bomb is not in play";
   ASSERT_NO_FATAL_FAILURE(StartClock());
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(ModuleState(machine)["accepted"].get<bool>()) << "judged once play resumed";

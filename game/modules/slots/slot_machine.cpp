@@ -39,10 +39,18 @@ void SlotMachine::Awake() {
 }
 
 void SlotMachine::OnEnable() {
-  m_canActivate = !completed;
+  m_canActivate = !completed && !m_started;
   if (completed) return;
+  if (m_started) {
+    // Hidden mid-spin (the bomb is put away when the time runs out, and its routines with
+    // it): the reels spin again once the machine is back, and it completes as usual.
+    m_run = StartRoutine(RunRoutine(/*resumed=*/true));
+    return;
+  }
+  // Reels dressed once; shown again they keep their faces (rebuilding them here would
+  // destroy objects while the tree is being activated).
   for (const auto& roll : m_rolls) {
-    if (SlotMachineRoll* r = roll.get()) r->Initialize(m_config);
+    if (SlotMachineRoll* r = roll.get(); r && !r->IsInitialized()) r->Initialize(m_config);
   }
   SetLever(0.0F);
 }
@@ -59,6 +67,7 @@ void SlotMachine::Interact(engine::Object& hit) {
   ModuleClass::Interact(hit);
   if (!m_canActivate) return;
   m_canActivate = false;
+  m_started = true;
   Run();
 }
 
@@ -66,15 +75,19 @@ void SlotMachine::Run() {
   if (engine::MeshRenderer* body = m_slotMachineMaterial.get()) body->material = m_disableMaterial;
   if (engine::MeshRenderer* neon = m_neon.get()) neon->material.color = m_defaultColor;
   if (IModuleHost* h = host()) h->PlayModuleSound("switch");
-  m_run = StartRoutine(RunRoutine());
+  m_run = StartRoutine(RunRoutine(/*resumed=*/false));
 }
 
-engine::Routine SlotMachine::RunRoutine() {
+engine::Routine SlotMachine::RunRoutine(bool resumed) {
+  if (resumed) {
+    co_await engine::NextFrame{};
+    SetLever(m_maxAngle);
+  }
   m_neonPulse = StartRoutine(NeonRoutine());
   for (size_t i = 0; i < m_rolls.size(); ++i) {
     if (SlotMachineRoll* r = m_rolls[i].get()) r->Spin(m_values[i]);
   }
-  for (float elapsed = 0.0F; elapsed < m_handleTimeDown; elapsed += world().time().deltaTime) {
+  for (float elapsed = 0.0F; !resumed && elapsed < m_handleTimeDown; elapsed += world().time().deltaTime) {
     SetLever(elapsed * m_maxAngle / m_handleTimeDown);
     co_await engine::NextFrame{};
   }

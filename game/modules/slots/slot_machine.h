@@ -81,7 +81,8 @@ class SlotMachine : public ModuleClass, public IPasswordProvider, public IConten
   // ---- engine hooks --------------------------------------------------------------------------
   /// Draws the numbers and builds the code.
   void Awake() override;
-  /// Dresses the reels with blank faces and the lever up, unless the machine already ran.
+  /// Dresses the reels with blank faces and the lever up, unless the machine already ran;
+  /// a machine hidden mid-spin spins its reels again.
   void OnEnable() override;
   void OnDestroy() override;
 
@@ -113,7 +114,8 @@ class SlotMachine : public ModuleClass, public IPasswordProvider, public IConten
   [[nodiscard]] std::vector<std::string> ContentProblems() override;
 
  private:
-  engine::Routine RunRoutine();
+  /// `resumed`: the lever is already down (the machine was hidden mid-spin).
+  engine::Routine RunRoutine(bool resumed);
   engine::Routine NeonRoutine();
   void SetLever(float angle);
   [[nodiscard]] bool AllReelsSpinning() const;
@@ -122,6 +124,8 @@ class SlotMachine : public ModuleClass, public IPasswordProvider, public IConten
   std::string m_password;
   bool m_passwordReady = false;
   bool m_canActivate = false;
+  /// The lever was pulled.
+  bool m_started = false;
   float m_colorR = 0.0F;
   float m_colorG = 0.0F;
   float m_colorB = 0.0F;

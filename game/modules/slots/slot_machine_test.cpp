@@ -150,6 +150,24 @@ TEST_F(SlotMachineTest, ARestingReelShowsItsNeighboursFromTheCatalogue) {
   EXPECT_EQ(faces, (std::vector<int>{value, id(1), id(2), id(3), 0, id(-3), id(-2), id(-1)}));
 }
 
+// The bomb is put away when the time runs out (its routines stop with it) and shown again on
+// a revive: the reels spin again and the machine completes on its code.
+TEST_F(SlotMachineTest, AMachineHiddenMidSpinSpinsAgainWhenShownAndCompletes) {
+  ASSERT_NE(machine, nullptr);
+  TapLever();
+  world.Tick(1.0);
+  machine->object().SetActive(false);
+  world.Tick(5.0);
+  EXPECT_FALSE(machine->completed);
+  machine->object().SetActive(true);
+  EXPECT_FALSE(machine->canActivate()) << "the lever was pulled already";
+  world.Tick(3.5);
+  ASSERT_TRUE(machine->completed);
+  EXPECT_EQ(host.completedModules.size(), 1U);
+  const std::vector<int> digits = Digits(machine->Password());
+  for (size_t i = 0; i < machine->m_rolls.size(); ++i) EXPECT_EQ(machine->m_rolls[i]->FacingId(), digits[i]);
+}
+
 struct ListCase {
   int slots;
   int first;
