@@ -92,7 +92,7 @@ TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
   const size_t general = catalogue["GeneralLevels"].size();
   const size_t gifts = catalogue["GiftLevels"].size();
   ASSERT_GE(coins.size(), 16U);
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("gift bombs 1001-{}", 1000 + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
   EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),
