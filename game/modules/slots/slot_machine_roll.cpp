@@ -1,5 +1,7 @@
 #include "game/modules/slots/slot_machine_roll.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/modules/slots/slot_machine_item.h"
@@ -58,6 +60,16 @@ void SlotMachineRoll::BuildFaces(int firstId) {
 }
 
 void SlotMachineRoll::SetItems(const std::vector<int>& items) {
+  // A face for every slot already: they are dressed again rather than made anew (a rebuild
+  // mid-spin costs no objects).
+  const bool complete = !m_items.empty() && m_items.size() == m_slots.size() &&
+                        std::all_of(m_items.begin(), m_items.end(), [](const auto& item) { return bool(item); });
+  if (complete) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      m_items[i]->Initialize(i < items.size() ? m_config.GetConfig(items[i]) : nullptr);
+    }
+    return;
+  }
   ClearItems();
   const engine::Object* prototype = m_itemProtatype.get();
   for (size_t i = 0; i < m_slots.size(); ++i) {

@@ -51,7 +51,8 @@ class SlotMachineRoll : public engine::Component {
   void DeInitialize();
   /// Spins to `value` (restarting a spin in progress).
   void Spin(int value);
-  /// Builds one face per slot, dressed as the catalogue entries of `items` (one id per slot).
+  /// One face per slot, dressed as the catalogue entries of `items` (one id per slot): the
+  /// faces there are dressed again, missing ones made from the template.
   void SetItems(const std::vector<int>& items);
   void ClearItems();
   /// The reel's rotation about its local x axis, in degrees.
