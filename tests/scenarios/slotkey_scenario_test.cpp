@@ -31,7 +31,8 @@ class SlotKeyScenario : public scenarios::BombPlayer {
     Json list = Json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     for (int number = 1; number <= 38; ++number) {
       const Json& levels = list["levels"];
-      const bool listed = std::any_of(levels.begin(), levels.end(), [&](const Json& l) { return l["level_number"] == number; });
+      const bool listed =
+          std::any_of(levels.begin(), levels.end(), [&](const Json& l) { return l["level_number"] == number; });
       if (!listed) list["levels"].push_back({{"level_number", number}, {"sub_levels", {1}}});
     }
     std::ofstream(file) << list.dump();
@@ -94,8 +95,10 @@ TEST_F(SlotKeyScenario, TheSlotMachineAndKeyLevelsArePlayedByTheCardsWithNoPenal
     for (int bomb = 0; bomb < bombs; ++bomb) {
       ASSERT_EQ(Level()["bombIndex"].get<int>(), bomb) << "level " << number;
       const Json cards = Level()["cards"];
-      sawSlot = sawSlot || std::any_of(cards.begin(), cards.end(), [](const Json& c) { return c["kind"] == "SlotMachine"; });
-      sawKey = sawKey || std::any_of(cards.begin(), cards.end(), [](const Json& c) { return c["kind"] == "MovingKey"; });
+      sawSlot =
+          sawSlot || std::any_of(cards.begin(), cards.end(), [](const Json& c) { return c["kind"] == "SlotMachine"; });
+      sawKey =
+          sawKey || std::any_of(cards.begin(), cards.end(), [](const Json& c) { return c["kind"] == "MovingKey"; });
       ASSERT_TRUE(DefuseBomb()) << "level " << number << " bomb " << bomb + 1;
       ExpectNoPenalty(number, bomb);
       const Json after = Level();
@@ -164,6 +167,16 @@ TEST_F(SlotKeyScenario, TheKeysCloseUpIsDroppedWhenTheTimeRunsOutAndTheRevivedBo
   Send({{"cmd", "tap"}, {"object", key}});
   Send({{"cmd", "tick"}, {"seconds", 1.0}});
   ASSERT_TRUE(ModuleState(key)["view"]["closeUp"].get<bool>());
+  // The clock stands still while the key is held.
+  const Json grab = ModuleState(key)["view"]["grab"];
+  const double before = Level()["timeLeft"].get<double>();
+  Send({{"cmd", "press"}, {"at", grab}});
+  Send({{"cmd", "tick"}, {"seconds", 2.0}});
+  EXPECT_TRUE(Level()["holding"].get<bool>());
+  EXPECT_NEAR(Level()["timeLeft"].get<double>(), before, 0.05) << "held: the countdown waits";
+  Send({{"cmd", "release"}, {"at", grab}});
+  Send({{"cmd", "tick"}});
+  EXPECT_FALSE(Level()["holding"].get<bool>());
   RunClockDownTo(0.0);
   Send({{"cmd", "tick"}, {"seconds", 0.5}});
   ASSERT_EQ(Level()["gameState"], "ExtraEventTimeOut");

@@ -36,8 +36,12 @@ std::optional<engine::RaycastHit> MovingKeyObject::ReturnClickedObject(engine::V
                           ModuleClass::kTapRaycastMask);
 }
 
-float MovingKeyObject::MinX() const { return std::min(m_from.x, m_to.x); }
-float MovingKeyObject::MaxX() const { return std::max(m_from.x, m_to.x); }
+float MovingKeyObject::MinX() const {
+  return std::min(m_from.x, m_to.x);
+}
+float MovingKeyObject::MaxX() const {
+  return std::max(m_from.x, m_to.x);
+}
 
 void MovingKeyObject::SlideTo(float x) {
   if (engine::Object* slide = m_keyMovingRoot.get()) {

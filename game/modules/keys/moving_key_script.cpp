@@ -60,6 +60,11 @@ void MovingKeyScript::Awake() {
   CreateInteractionArray();
   m_focused = false;
   if (MovingKeyObject* key = m_key.get()) key->SetFocused(false);
+  // Bad content is loaded anyway, and told (the slide's own checks are the validator's).
+  if (m_focusSettings.empty()) engine::log::Error("[MovingKeyScript] {0} has no close-up pose", object().Path());
+  if (!m_key || !m_key->m_keyMovingRoot || !m_key->m_keyView) {
+    engine::log::Error("[MovingKeyScript] {0} has no key to slide", object().Path());
+  }
 }
 
 void MovingKeyScript::Start() {
@@ -67,7 +72,9 @@ void MovingKeyScript::Start() {
   m_parent = GetComponentInParent<BombInfo>(true);
 }
 
-void MovingKeyScript::CreateInteractionArray() { SetInteractionArray({&object()}); }
+void MovingKeyScript::CreateInteractionArray() {
+  SetInteractionArray({&object()});
+}
 
 void MovingKeyScript::EnableRootCollider(bool enabled) {
   if (engine::BoxCollider* root = m_rootCollider.get()) root->SetEnabled(enabled);
@@ -292,7 +299,8 @@ engine::Json MovingKeyScript::GetVisibleState() const {
       if (const engine::Object* grip = key->m_keyView.get()) view["grab"] = screen(grip->transform().position());
       view["slideEnds"] = engine::Json::array({screen(key->transform().TransformPoint({key->MinX(), 0.0F, 0.0F})),
                                                screen(key->transform().TransformPoint({key->MaxX(), 0.0F, 0.0F}))});
-      if (const engine::Object* slide = key->m_keyMovingRoot.get()) view["slideAt"] = screen(slide->transform().position());
+      if (const engine::Object* slide = key->m_keyMovingRoot.get())
+        view["slideAt"] = screen(slide->transform().position());
     }
   }
   engine::Json rods = engine::Json::array();
@@ -397,9 +405,10 @@ std::vector<std::string> MovingKeyScript::ContentProblems() {
   const Survey survey = SurveySlide();
   for (size_t i = 0; i < survey.rodOffKeyAt.size(); ++i) {
     if (survey.rodOffKeyAt[i]) {
-      problems.push_back(fmt::format("rod {} has no tooth under it with the key at slide x {:.3f}: the slide "
-                                     "bounds (m_from, m_to) let the key out from under it",
-                                     i, *survey.rodOffKeyAt[i]));
+      problems.push_back(
+          fmt::format("rod {} has no tooth under it with the key at slide x {:.3f}: the slide "
+                      "bounds (m_from, m_to) let the key out from under it",
+                      i, *survey.rodOffKeyAt[i]));
     }
   }
   if (survey.levelAtStart) problems.emplace_back("the marks are level where the key starts: the lock opens at once");

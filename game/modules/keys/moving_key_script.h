@@ -61,10 +61,10 @@ class MovingKeyScript : public ModuleClass, public IContentCheck {
     DescribeModuleFields(t);
     t("m_key", &MovingKeyScript::m_key)("m_rods", &MovingKeyScript::m_rods)(
         "m_applyFocusTime", &MovingKeyScript::m_applyFocusTime)("m_focusSettings", &MovingKeyScript::m_focusSettings)(
-        "m_successTreshold", &MovingKeyScript::m_successTreshold)(
-        "m_indicatorDefaultColor", &MovingKeyScript::m_indicatorDefaultColor)(
-        "m_indicatorSuccessColor", &MovingKeyScript::m_indicatorSuccessColor)(
-        "m_rootCollider", &MovingKeyScript::m_rootCollider);
+        "m_successTreshold", &MovingKeyScript::m_successTreshold)("m_indicatorDefaultColor",
+                                                                  &MovingKeyScript::m_indicatorDefaultColor)(
+        "m_indicatorSuccessColor", &MovingKeyScript::m_indicatorSuccessColor)("m_rootCollider",
+                                                                              &MovingKeyScript::m_rootCollider);
   }
 
   MovingKeyScript() { moduleType = ModuleType::MovingKey; }

@@ -207,9 +207,15 @@ class MovingKeyEndTest : public MovingKeyTest, public ::testing::WithParamInterf
  protected:
   void End(LevelEnd end) {
     switch (end) {
-      case LevelEnd::TimeOver: module->TimeOver(); break;
-      case LevelEnd::GameOver: module->GameOver(); break;
-      case LevelEnd::Deactivate: module->DeactivateModule(); break;
+      case LevelEnd::TimeOver:
+        module->TimeOver();
+        break;
+      case LevelEnd::GameOver:
+        module->GameOver();
+        break;
+      case LevelEnd::Deactivate:
+        module->DeactivateModule();
+        break;
       case LevelEnd::LeavingPlay:
         host.state = GameState::ExtraEventTimeOut;
         world.TickFrames(1);
@@ -274,24 +280,27 @@ TEST_P(MovingKeyContentTest, ABrokenKeyIsNamed) {
   EXPECT_TRUE(named) << ::testing::PrintToString(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MovingKeyContentTest,
-    ::testing::Values(
-        BrokenCase{"NoPose", [](MovingKeyScript& m) { m.m_focusSettings.clear(); }, "without a close-up pose"},
-        BrokenCase{"WideSlide",
-                   [](MovingKeyScript& m) {
-                     m.m_key->m_from.x = -0.5F;
-                     m.m_key->m_to.x = 0.5F;
-                   },
-                   "has no tooth under it"},
-        BrokenCase{"LevelStart",
-                   [](MovingKeyScript& m) {
-                     m.m_key->m_keyMovingRoot->transform().SetLocalPosition({0.036F, 0, 0});
-                   },
-                   "level where the key starts"},
-        BrokenCase{"NoLevel", [](MovingKeyScript& m) { m.m_rods[2].root->transform().SetLocalScale({1, 3, 1}); },
-                   "cannot be opened"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, MovingKeyContentTest,
+                         ::testing::Values(BrokenCase{"NoPose", [](MovingKeyScript& m) { m.m_focusSettings.clear(); },
+                                                      "without a close-up pose"},
+                                           BrokenCase{"WideSlide",
+                                                      [](MovingKeyScript& m) {
+                                                        m.m_key->m_from.x = -0.5F;
+                                                        m.m_key->m_to.x = 0.5F;
+                                                      },
+                                                      "has no tooth under it"},
+                                           BrokenCase{
+                                               "LevelStart",
+                                               [](MovingKeyScript& m) {
+                                                 m.m_key->m_keyMovingRoot->transform().SetLocalPosition({0.036F, 0, 0});
+                                               },
+                                               "level where the key starts"},
+                                           BrokenCase{"NoLevel",
+                                                      [](MovingKeyScript& m) {
+                                                        m.m_rods[2].root->transform().SetLocalScale({1, 3, 1});
+                                                      },
+                                                      "cannot be opened"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -26,6 +26,10 @@ void SlotMachine::Awake() {
   m_colorG = 1.0F - m_defaultColor.g;
   m_colorB = 1.0F - m_defaultColor.b;
 
+  // Bad content still plays (numbers drawn, missing faces blank) but is told.
+  for (const std::string& problem : ContentProblems()) {
+    engine::log::Error("[SlotMachine] {0}: {1}", object().Path(), problem);
+  }
   m_values.clear();
   m_password.clear();
   const int low = std::min(m_numberBounds.x, m_numberBounds.y);
@@ -185,7 +189,8 @@ std::vector<std::string> SlotMachine::ContentProblems() {
     }
     for (int id : m_config.MissingFaces(low, high, slots)) {
       if (id == -1) {
-        problems.push_back(fmt::format("the catalogue (m_config) lacks the blank face -1, shown on reel {} before the spin", i));
+        problems.push_back(
+            fmt::format("the catalogue (m_config) lacks the blank face -1, shown on reel {} before the spin", i));
       } else if (id >= low && id <= high) {
         problems.push_back(fmt::format("the catalogue (m_config) lacks face {}, a number reel {} can draw", id, i));
       } else if (id == 0 && slots % 2 == 0) {

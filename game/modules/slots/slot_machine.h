@@ -72,8 +72,8 @@ class SlotMachine : public ModuleClass, public IPasswordProvider, public IConten
         "m_neonCurve", &SlotMachine::m_neonCurve)("m_defaultColor", &SlotMachine::m_defaultColor)(
         "m_maxAngle", &SlotMachine::m_maxAngle)("m_handleTimeDown", &SlotMachine::m_handleTimeDown)(
         "m_handle", &SlotMachine::m_handle)("m_interactObjects", &SlotMachine::m_interactObjects)(
-        "m_config", &SlotMachine::m_config)("m_rolls", &SlotMachine::m_rolls)(
-        "m_numberBounds", &SlotMachine::m_numberBounds);
+        "m_config", &SlotMachine::m_config)("m_rolls", &SlotMachine::m_rolls)("m_numberBounds",
+                                                                              &SlotMachine::m_numberBounds);
   }
 
   SlotMachine() { moduleType = ModuleType::SlotMachine; }

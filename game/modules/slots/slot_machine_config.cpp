@@ -31,9 +31,7 @@ void SlotMachineConfig::GenerateList(std::vector<int>& array, int firstId) const
   array[0] = firstId;
   const int idx = IndexOf(firstId);
   const int len = static_cast<int>(SlotItemDatas.size());
-  auto idAt = [&](int index) {
-    return index >= 0 && index < len ? SlotItemDatas[static_cast<size_t>(index)].Id : -1;
-  };
+  auto idAt = [&](int index) { return index >= 0 && index < len ? SlotItemDatas[static_cast<size_t>(index)].Id : -1; };
   const size_t half = (n + 1) / 2;
   for (size_t k = 1; k < half; ++k) {
     const int offset = static_cast<int>(k);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -146,7 +147,9 @@ TEST_F(SlotMachineTest, ARestingReelShowsItsNeighboursFromTheCatalogue) {
   ASSERT_EQ(faces.size(), 8U);
   const SlotMachineConfig& c = machine->m_config;
   const int at = c.IndexOf(value);
-  auto id = [&](int offset) { return c.SlotItemDatas[static_cast<size_t>(SlotMachineConfig::GetIndex(at, offset, 11))].Id; };
+  auto id = [&](int offset) {
+    return c.SlotItemDatas[static_cast<size_t>(SlotMachineConfig::GetIndex(at, offset, 11))].Id;
+  };
   EXPECT_EQ(faces, (std::vector<int>{value, id(1), id(2), id(3), 0, id(-3), id(-2), id(-1)}));
 }
 
@@ -198,6 +201,45 @@ TEST(SlotMachineConfigTest, MissingFacesNameTheBlankTheDigitsAndTheEvenReelsZero
   config.SlotItemDatas.push_back({0, ""});
   EXPECT_TRUE(config.MissingFaces(1, 9, 8).empty());
 }
+
+struct MachineCase {
+  const char* name;
+  void (*breakIt)(SlotMachine&);
+  const char* problem;
+};
+
+class SlotMachineContentTest : public SlotMachineTest, public ::testing::WithParamInterface<MachineCase> {};
+
+TEST_P(SlotMachineContentTest, ABrokenMachineIsNamed) {
+  ASSERT_NE(machine, nullptr);
+  EXPECT_TRUE(machine->ContentProblems().empty());
+  GetParam().breakIt(*machine);
+  const std::vector<std::string> problems = machine->ContentProblems();
+  const std::string wanted = GetParam().problem;
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+    return p.find(wanted) != std::string::npos;
+  })) << ::testing::PrintToString(problems);
+}
+
+void DropFace(SlotMachine& m, int id) {
+  auto& faces = m.m_config.SlotItemDatas;
+  faces.erase(std::remove_if(faces.begin(), faces.end(), [&](const SlotItem& f) { return f.Id == id; }), faces.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, SlotMachineContentTest,
+    ::testing::Values(MachineCase{"NoBlank", [](SlotMachine& m) { DropFace(m, -1); }, "lacks the blank face -1"},
+                      MachineCase{"NoDrawableDigit", [](SlotMachine& m) { DropFace(m, 5); }, "lacks face 5, a number"},
+                      MachineCase{"NoZeroOnAnEvenReel", [](SlotMachine& m) { DropFace(m, 0); },
+                                  "lacks face 0, shown opposite"},
+                      MachineCase{"TooFewForTheNeighbours", [](SlotMachine& m) { m.m_config.SlotItemDatas.resize(3); },
+                                  "too few for the neighbours"},
+                      MachineCase{"TwoDigitNumbers",
+                                  [](SlotMachine& m) {
+                                    m.m_numberBounds = {1, 12};
+                                  },
+                                  "more than one digit"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A machine of four reels: the code has four digits, and a code module waits for four.
 TEST_F(SlotMachineTest, TheCodeLengthIsOneDigitPerReel) {
