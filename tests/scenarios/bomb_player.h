@@ -118,7 +118,7 @@ class BombPlayer : public scenarios::GameSession {
       Send({{"cmd", "drag"}, {"fromObject", target}, {"toObject", step["to"]}, {"seconds", 0.6}});
       Send({{"cmd", "tick"}, {"seconds", 1.0}});
     } else if (verb == "slide") {
-      Slide(target);
+      Slide();
     } else if (verb == "hold") {
       ASSERT_FALSE(step.value("readout", "").empty()) << "a hold needs a sign to stop on: " << step.dump();
       Send({{"cmd", "press"}, {"object", target}});
@@ -297,11 +297,11 @@ class BombPlayer : public scenarios::GameSession {
     return green || high - low <= 1.0;
   }
 
-  /// Slides the part `grip` of the module being worked in small steps along its slide (the
+  /// Slides the grip of the module being worked in small steps along its slide (the
   /// module's view: where the grip is, where the slide is and its two ends on screen),
   /// first to the end farther away, then to the other, looking at the marks after each
   /// step; once they stand level it keeps the part held until the module is done.
-  void Slide(const std::string& grip) {
+  void Slide() {
     const Json view = ModuleState(m_working)["view"];
     ASSERT_TRUE(view.contains("grab") && view.contains("slideEnds") && view.contains("slideAt")) << view.dump();
     const std::array<double, 2> grab = {view["grab"][0].get<double>(), view["grab"][1].get<double>()};
@@ -312,7 +312,6 @@ class BombPlayer : public scenarios::GameSession {
     std::array<double, 2> pointer = grab;
     Send({{"cmd", "press"}, {"at", {pointer[0], pointer[1]}}});
     Send({{"cmd", "tick"}});
-    (void)grip;
     for (const Json& end : {ends[firstFar ? 0 : 1], ends[firstFar ? 1 : 0]}) {
       const std::array<double, 2> goal = {grab[0] + end[0].get<double>() - at[0], grab[1] + end[1].get<double>() - at[1]};
       for (int step = 0; step < 400; ++step) {
