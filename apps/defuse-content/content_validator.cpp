@@ -20,6 +20,8 @@
 #include "game/guidance/instructions/card_variant_files.h"
 #include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/levels.h"
+#include "game/modules/base/i_content_check.h"
+#include "game/modules/base/i_password_provider.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
 
@@ -180,7 +182,12 @@ std::string BombFile(int number) {
 struct WokenModule {
   ModuleType kind = ModuleType::None;
   ModuleLooks looks;
+  /// What the module found wrong with its own content (IContentCheck).
+  std::vector<std::string> problems;
 };
+
+/// The field by which a code module (a keypad, lock drums) names its code provider.
+constexpr const char* kPasswordProviderField = "m_passwordProvider";
 
 /// One run of the checks over one content directory.
 class Pass {
@@ -247,7 +254,10 @@ class Pass {
     MapNodes(*doc, "", *root, pointers);
 
     if (file == ContentValidator::kStepCardFile || IsCardVariantFile(file)) CollectLoadedVariants(*root);
-    if (file.starts_with("modules/") || file.starts_with("bombs/")) CollectKinds(file, *doc, *root, pointers);
+    if (file.starts_with("modules/") || file.starts_with("bombs/")) {
+      CollectKinds(file, *doc, *root, pointers);
+      CheckModuleContent(file, *doc, *root, pointers);
+    }
     for (const auto& c : root->components()) {
       if (c->Type().name == kBombComponent) {
         CheckBomb(file, *doc, *c);
@@ -308,15 +318,59 @@ class Pass {
     if (const auto known = m_woken.find(&module); known != m_woken.end()) return known->second;
     size_t index = 0;
     while (object.components()[index].get() != &module) ++index;
-    WokenModule woken{module.moduleType, module.GetLooks()};
+    WokenModule woken{module.moduleType, module.GetLooks(), {}};
     if (Object* copy = m_world.Instantiate(object)) {
       copy->SetActive(true);
       if (const auto* live = dynamic_cast<const ModuleClass*>(copy->components()[index].get())) {
-        woken = {live->moduleType, live->GetLooks()};
+        woken = {live->moduleType, live->GetLooks(), {}};
+      }
+      if (auto* check = dynamic_cast<IContentCheck*>(copy->components()[index].get())) {
+        woken.problems = check->ContentProblems();
       }
       m_world.Destroy(copy);
     }
     return m_woken.emplace(&module, std::move(woken)).first->second;
+  }
+
+  /// Each module's own checks (IContentCheck), and every code module's provider: an object
+  /// named as `m_passwordProvider` must carry an IPasswordProvider (a slot machine).
+  void CheckModuleContent(const std::string& file, const Json& doc, const Object& root,
+                          const std::unordered_map<const Object*, std::string>& pointers) {
+    auto pointerOf = [&](const Object* object, const std::string& className, const std::string& field) {
+      const Object* at = object;
+      while (at != nullptr && !pointers.contains(at)) at = at->parent();
+      if (at == nullptr) return std::string();
+      const std::string& nodePointer = pointers.at(at);
+      return at == object ? FieldPointer(NodeAt(doc, nodePointer), nodePointer, className, field)
+                          : nodePointer + "/prefab";
+    };
+    root.Visit(/*includeInactive=*/true, [&](const Object& object) {
+      for (const auto& c : object.components()) {
+        if (const auto* module = dynamic_cast<const ModuleClass*>(c.get())) {
+          for (const std::string& problem : Wake(object, *module).problems) {
+            Report(file, pointerOf(&object, c->Type().name, ""), fmt::format("{}: {}", object.name, problem));
+          }
+        }
+        const Json fields = c->Type().writeFields(*c);
+        const auto named = fields.find(kPasswordProviderField);
+        if (named == fields.end() || !named->is_string()) continue;
+        const std::string path = named->get<std::string>().substr(1);
+        const Object* provider = nullptr;
+        root.Visit(true, [&](const Object& o) {
+          if (o.Path() == path) provider = &o;
+          return provider == nullptr;
+        });
+        const bool provides =
+            provider != nullptr && std::any_of(provider->components().begin(), provider->components().end(),
+                                               [](const auto& pc) { return dynamic_cast<const IPasswordProvider*>(pc.get()) != nullptr; });
+        if (!provides) {
+          Report(file, pointerOf(&object, c->Type().name, kPasswordProviderField),
+                 fmt::format("{} asks for its code from {}, which is no code provider (a slot machine on the same bomb)",
+                             object.name, provider ? provider->name : path));
+        }
+      }
+      return true;
+    });
   }
 
   /// The looks checks of one bomb (module_looks_check.h): its modules as they are once

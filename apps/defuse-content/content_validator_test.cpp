@@ -11,6 +11,8 @@
 #include "apps/defuse-content/tool_run.h"
 #include "engine/core/component.h"
 #include "engine/testing/temp_dir.h"
+#include "game/modules/base/i_content_check.h"
+#include "game/modules/base/i_password_provider.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
 
@@ -81,6 +83,49 @@ class ValidatorTestStepItem : public engine::Component {
   }
 };
 DEFUSE_COMPONENT_TYPE_NAMED(ValidatorTestStepItem, "InstructionStepItem")
+
+/// A button that checks its own content (IContentCheck): it is broken when told so.
+class ValidatorTestSelfCheck : public ModuleClass, public IContentCheck {
+  DEFUSE_COMPONENT(ValidatorTestSelfCheck)
+
+ public:
+  std::string broken;
+  ValidatorTestSelfCheck() { moduleType = ModuleType::Button; }
+  template <typename T>
+  static void DescribeFields(T& t) {
+    DescribeModuleFields(t);
+    t("broken", &ValidatorTestSelfCheck::broken);
+  }
+  std::vector<std::string> ContentProblems() override {
+    return broken.empty() ? std::vector<std::string>{} : std::vector<std::string>{broken};
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestSelfCheck)
+
+/// A code provider (the slot machine's part) and a code module that names one.
+class ValidatorTestProvider : public engine::Component, public IPasswordProvider {
+  DEFUSE_COMPONENT(ValidatorTestProvider)
+
+ public:
+  template <typename T>
+  static void DescribeFields(T& /*t*/) {}
+  [[nodiscard]] bool IsPasswordReady() const override { return true; }
+  [[nodiscard]] std::string Password() const override { return "123"; }
+  [[nodiscard]] int PasswordLength() const override { return 3; }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestProvider)
+
+class ValidatorTestCodeModule : public engine::Component {
+  DEFUSE_COMPONENT(ValidatorTestCodeModule)
+
+ public:
+  engine::Ref<engine::Object> m_passwordProvider;
+  template <typename T>
+  static void DescribeFields(T& t) {
+    t("m_passwordProvider", &ValidatorTestCodeModule::m_passwordProvider);
+  }
+};
+DEFUSE_COMPONENT_TYPE(ValidatorTestCodeModule)
 
 namespace {
 
@@ -478,6 +523,53 @@ TEST_F(ContentValidatorTest, ToolPrintsEachProblemAndFailsWithStatusOne) {
 TEST_F(ContentValidatorTest, ToolRefusesToRunWithoutACommand) {
   EXPECT_NE(RunTool("").status, 0);
 }
+
+// ---- modules' own checks and code providers ------------------------------------------------
+
+struct ModuleContentCase {
+  const char* name;
+  std::string bomb;
+  std::string line;  // empty: clean
+};
+
+class ModuleContentTest : public ContentValidatorTest, public ::testing::WithParamInterface<ModuleContentCase> {};
+
+TEST_P(ModuleContentTest, AModulesOwnProblemsAndAMissingCodeProviderAreNamedWhereTheyAre) {
+  WriteContent({{"modules/checked.json", R"({"components": [{"type": "ValidatorTestSelfCheck"}]})"},
+                {"bombs/general/bomb_1.json", GetParam().bomb}});
+  const std::vector<std::string> lines = Lines();
+  if (GetParam().line.empty()) {
+    EXPECT_THAT(lines, ::testing::IsEmpty());
+  } else {
+    EXPECT_THAT(lines, ::testing::ElementsAre(GetParam().line));
+  }
+}
+
+const char* const kCodeBomb = R"({"components": [{"type": "BombInfo", "modules": ["#a", "#b"]}],
+    "children": [{"name": "a", "prefab": "modules/button"},
+                 {"name": "b", "prefab": "modules/wire", "children": [
+                   {"name": "code", "components": [{"type": "ValidatorTestCodeModule", "m_passwordProvider": "#%s"}]}]},
+                 {"name": "slots", "components": [{"type": "ValidatorTestProvider"}]}]})";
+
+std::string CodeBomb(const std::string& provider) {
+  std::string text = kCodeBomb;
+  return text.replace(text.find("%s"), 2, provider);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModuleContentTest,
+    ::testing::Values(
+        ModuleContentCase{"ProviderPresent", CodeBomb("slots"), ""},
+        ModuleContentCase{"ProviderIsNoProvider", CodeBomb("a"),
+                          "bombs/general/bomb_1.json: /children/1/children/0/components/0/m_passwordProvider: code asks "
+                          "for its code from a, which is no code provider (a slot machine on the same bomb)"},
+        ModuleContentCase{"ModuleFindsItselfBroken",
+                          R"({"components": [{"type": "BombInfo", "modules": ["#a"]}], "children": [
+                              {"name": "a", "prefab": "modules/checked", "overrides": {"": {"components":
+                                {"ValidatorTestSelfCheck": {"broken": "no close-up pose"}}}}}]})",
+                          "bombs/general/bomb_1.json: /children/0/overrides//components/ValidatorTestSelfCheck: a: no "
+                          "close-up pose"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -51,7 +51,7 @@ TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.lines,
               ::testing::ElementsAre(::testing::MatchesRegex(
-                  "content OK: [0-9]+ files, 29 bombs, 11 module kinds with [0-9]+ card variants, 20 levels")));
+                  "content OK: [0-9]+ files, 39 bombs, 13 module kinds with [0-9]+ card variants, 20 levels")));
 }
 
 // A card variant moved to another kind leaves the shipped wires without a card.
@@ -93,10 +93,7 @@ TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
   const size_t general = catalogue["GeneralLevels"].size();
   const size_t gifts = catalogue["GiftLevels"].size();
   ASSERT_GE(coins.size(), 16U);
-  // The first run of bombs counts from 1; the bombs of later module kinds are numbered from 200.
-  const auto firstRun = std::count_if(catalogue["GeneralLevels"].begin(), catalogue["GeneralLevels"].end(),
-                                      [](const engine::Json& b) { return b["m_id"].get<int>() < 200; });
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", firstRun, 1000 + gifts)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("gift bombs 1001-{}", 1000 + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
   EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),

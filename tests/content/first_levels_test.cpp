@@ -124,10 +124,8 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
   for (size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     SCOPED_TRACE(level.ToString());
-    // Numbered upwards; the numbers of each kind's levels are set aside, so a list may skip some.
-    if (i > 0) {
-      EXPECT_GT(level.level_number, levels.levels[i - 1].level_number);
-    }
+    // Ascending and unique; the module groups' levels fill the numbers between them.
+    EXPECT_GT(level.level_number, i == 0 ? 0 : levels.levels[i - 1].level_number);
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {
@@ -137,7 +135,7 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
     const auto entry = std::find_if(settings.levelSettings.begin(), settings.levelSettings.end(),
                                     [&](const auto& s) { return s.level_number == level.level_number; });
     EXPECT_NE(entry, settings.levelSettings.end()) << "the level's setting is authored, not generated";
-    used.insert(settings.GetSettingType(static_cast<int>(i)));
+    used.insert(settings.GetSettingType(level.level_number - 1));
   }
   EXPECT_EQ(used.size(), std::size(kSettings));
   ExpectNoErrors();

@@ -5,6 +5,8 @@
 // solve hint), and passes the result screens and the map by their buttons, all through the
 // automation driver. It knows no kind of module by name, so a new kind brings its own hint.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -115,6 +117,8 @@ class BombPlayer : public scenarios::GameSession {
     } else if (verb == "drag") {
       Send({{"cmd", "drag"}, {"fromObject", target}, {"toObject", step["to"]}, {"seconds", 0.6}});
       Send({{"cmd", "tick"}, {"seconds", 1.0}});
+    } else if (verb == "slide") {
+      Slide();
     } else if (verb == "hold") {
       ASSERT_FALSE(step.value("readout", "").empty()) << "a hold needs a sign to stop on: " << step.dump();
       Send({{"cmd", "press"}, {"object", target}});
@@ -139,6 +143,7 @@ class BombPlayer : public scenarios::GameSession {
   /// the module shows: taps, a hold until its read-out says so, a drag, a wait while it
   /// moves), reading the hint again after each round until the module is done.
   void Work(const std::string& path, const Json& card) {
+    m_working = path;
     for (int round = 0; round < 12; ++round) {
       const Json module = ModuleState(path);
       if (module.value("completed", true)) return;
@@ -276,7 +281,68 @@ class BombPlayer : public scenarios::GameSession {
     return value.is_number() ? value.get<int>() : 0;
   }
 
+  /// Whether the marks a module's view shows ("rods") stand level: all the same screen
+  /// height within a pixel, or all turned green.
+  static bool MarksLevel(const Json& view) {
+    const Json& rods = view.value("rods", Json::array());
+    if (rods.empty()) return false;
+    bool green = true;
+    double low = rods[0]["y"].get<double>();
+    double high = low;
+    for (const Json& rod : rods) {
+      green = green && rod["color"] == "#00ff00";
+      low = std::min(low, rod["y"].get<double>());
+      high = std::max(high, rod["y"].get<double>());
+    }
+    return green || high - low <= 1.0;
+  }
+
+  /// Slides the grip of the module being worked in small steps along its slide (the
+  /// module's view: where the grip is, where the slide is and its two ends on screen),
+  /// first to the end farther away, then to the other, looking at the marks after each
+  /// step; once they stand level it keeps the part held until the module is done.
+  void Slide() {
+    const Json view = ModuleState(m_working)["view"];
+    ASSERT_TRUE(view.contains("grab") && view.contains("slideEnds") && view.contains("slideAt")) << view.dump();
+    const std::array<double, 2> grab = {view["grab"][0].get<double>(), view["grab"][1].get<double>()};
+    const std::array<double, 2> at = {view["slideAt"][0].get<double>(), view["slideAt"][1].get<double>()};
+    auto distanceTo = [&](const Json& end) { return std::abs(end[0].get<double>() - at[0]); };
+    const Json& ends = view["slideEnds"];
+    const bool firstFar = distanceTo(ends[0]) >= distanceTo(ends[1]);
+    std::array<double, 2> pointer = grab;
+    Send({{"cmd", "press"}, {"at", {pointer[0], pointer[1]}}});
+    Send({{"cmd", "tick"}});
+    for (const Json& end : {ends[firstFar ? 0 : 1], ends[firstFar ? 1 : 0]}) {
+      const std::array<double, 2> goal = {grab[0] + end[0].get<double>() - at[0], grab[1] + end[1].get<double>() - at[1]};
+      for (int step = 0; step < 400; ++step) {
+        const Json module = ModuleState(m_working);
+        if (module.value("completed", false) || !module["view"].value("closeUp", false)) break;
+        if (MarksLevel(module["view"])) {
+          // Level: keep holding while the lock opens.
+          for (int wait = 0; wait < 12 && !ModuleState(m_working).value("completed", false); ++wait) {
+            Send({{"cmd", "tick"}, {"seconds", 0.25}});
+          }
+          Send({{"cmd", "release"}, {"at", {pointer[0], pointer[1]}}});
+          Send({{"cmd", "tick"}});
+          return;
+        }
+        const double dx = goal[0] - pointer[0];
+        const double dy = goal[1] - pointer[1];
+        const double length = std::hypot(dx, dy);
+        if (length < 0.5) break;
+        const double move = std::min(3.0, length);
+        pointer = {pointer[0] + dx / length * move, pointer[1] + dy / length * move};
+        Send({{"cmd", "move"}, {"at", {pointer[0], pointer[1]}}});
+        Send({{"cmd", "tick"}});
+      }
+    }
+    Send({{"cmd", "release"}, {"at", {pointer[0], pointer[1]}}});
+    Send({{"cmd", "tick"}});
+  }
+
   std::unique_ptr<engine::Application> app;
+  /// The module Work is working now.
+  std::string m_working;
 };
 
 }  // namespace scenarios

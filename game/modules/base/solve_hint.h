@@ -17,6 +17,8 @@ enum class SolveVerb {
   Hold,  // press `target` and keep it pressed until the stop sign shows, then let go
   Drag,  // drag from `target` to `to`
   Wait,  // nothing to do yet: the module is moving on screen (a close-up coming in)
+  Slide,  // press `target` and move it in small steps along the module's slide (its "view"
+          // tells where), watching what the module shows; keep it pressed once that says so
 };
 
 /// One gesture. Paths are object paths from a scene root, as automation takes them.
@@ -55,4 +57,5 @@ struct SolveHint {
 }  // namespace game
 
 DEFUSE_ENUM_NAMES(game::SolveVerb, {"tap", game::SolveVerb::Tap}, {"hold", game::SolveVerb::Hold},
-                  {"drag", game::SolveVerb::Drag}, {"wait", game::SolveVerb::Wait});
+                  {"drag", game::SolveVerb::Drag}, {"wait", game::SolveVerb::Wait},
+                  {"slide", game::SolveVerb::Slide});
