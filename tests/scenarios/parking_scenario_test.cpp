@@ -6,6 +6,11 @@
 // once, and a push of the button whose completion lands after the time ran out is judged
 // when the revive resumes Play.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,33 @@ using engine::Json;
 
 class ParkingScenario : public scenarios::BombPlayer {
  protected:
+  /// The levels between these boards' levels belong to other kinds of module and may not be
+  /// written yet; the controller reads a level list with gaps as ending early, so a copy of
+  /// the content fills each missing number up to 40 with a stand-in (bomb 1).
+  void SetUp() override {
+    const std::filesystem::path copy = temp / "content";
+    std::filesystem::copy(DEFUSE_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = copy / "config/levels_config.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string levels = text.str();
+    std::set<int> numbers;
+    const std::regex numbered("\"level_number\": ([0-9]+)");
+    for (auto it = std::sregex_iterator(levels.begin(), levels.end(), numbered); it != std::sregex_iterator(); ++it) {
+      numbers.insert(std::stoi((*it)[1]));
+    }
+    std::string fillers;
+    for (int n = 1; n <= 40; ++n) {
+      if (!numbers.contains(n)) fillers += "    {\"level_number\": " + std::to_string(n) + ", \"sub_levels\": [1]},\n";
+    }
+    const std::string head = "\"levels\": [\n";
+    const size_t at = levels.find(head);
+    ASSERT_NE(at, std::string::npos);
+    levels.insert(at + head.size(), fillers);
+    std::ofstream(file, std::ios::trunc) << levels;
+    contentDirectory = copy;
+  }
+
   void LaunchAtLevel(int number) {
     app = GameSession::Launch(7);
     Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 3}, {"type", "int"}});
@@ -77,14 +109,22 @@ class ParkingScenario : public scenarios::BombPlayer {
     }
   }
 
+  /// Taps the cover the way the hint says until the close-up is there (the press that
+  /// starts the clock is not yet a tap on the bomb).
+  void Open(const std::string& path) {
+    for (int tap = 0; tap < 3 && !View(path)["closeUp"].get<bool>(); ++tap) {
+      const Json hint = ModuleState(path)["solve"]["steps"];
+      ASSERT_FALSE(hint.empty());
+      Follow(hint[0], Json::object());
+      Send({{"cmd", "tick"}, {"seconds", 0.6}});
+    }
+    ASSERT_TRUE(View(path)["closeUp"].get<bool>()) << Level()["gameState"] << " " << ModuleState(path).dump();
+  }
+
   /// Opens the board by its hint, swipes a boxed-in car, leaves the close-up with a press
   /// beside the bomb and checks the board is kept; the hint then finishes it.
   void PlayBoard(const std::string& path, const Json& card) {
-    const Json hint = ModuleState(path)["solve"]["steps"];
-    ASSERT_FALSE(hint.empty());
-    Follow(hint[0], card);
-    Send({{"cmd", "tick"}, {"seconds", 0.6}});
-    ASSERT_TRUE(View(path)["closeUp"].get<bool>()) << ModuleState(path).dump();
+    ASSERT_NO_FATAL_FAILURE(Open(path));
     SwipeABlockedCar(path);
     const Json kept = View(path)["blocks"];
     Send({{"cmd", "tap"}, {"at", {1060, 40}}});
@@ -99,7 +139,8 @@ class ParkingScenario : public scenarios::BombPlayer {
 
   /// Every completed module of the bomb was asked for: nothing was charged.
   void ExpectNoPenalty() {
-    for (const Json& m : Level()["modules"]) {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
       if (m["completed"].get<bool>()) {
         EXPECT_TRUE(m["accepted"].get<bool>()) << m["path"] << " cost a penalty";
       }
@@ -136,13 +177,15 @@ class ParkingScenario : public scenarios::BombPlayer {
   /// Clears the board by its hint up to the push button (which it leaves unpressed).
   void ClearCars(const std::string& path) {
     for (int round = 0; round < 20 && !View(path)["pushButton"]["shown"].get<bool>(); ++round) {
-      for (const Json& step : ModuleState(path)["solve"]["steps"]) Follow(step, Json::object());
+      const Json steps = ModuleState(path)["solve"]["steps"];
+      for (const Json& step : steps) Follow(step, Json::object());
     }
     ASSERT_TRUE(View(path)["pushButton"]["shown"].get<bool>()) << View(path).dump();
   }
 
   std::string Board() {
-    for (const Json& m : Level()["modules"]) {
+    const Json level = Level();
+    for (const Json& m : level["modules"]) {
       if (m["kind"] == "ParkingJam") return m["path"];
     }
     return "";
@@ -187,10 +230,8 @@ TEST_F(ParkingScenario, TimeRunningOutDropsTheCloseUpAndTheReviveStartsAtRest) {
   ASSERT_NO_FATAL_FAILURE(LaunchAtLevel(21));
   CloseInstructions();
   const std::string path = Board();
-  ASSERT_FALSE(path.empty());
-  Follow(ModuleState(path)["solve"]["steps"][0], Json::object());
-  Send({{"cmd", "tick"}, {"seconds", 0.6}});
-  ASSERT_TRUE(View(path)["closeUp"].get<bool>());
+  ASSERT_FALSE(path.empty()) << Level().dump();
+  ASSERT_NO_FATAL_FAILURE(Open(path));
   Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() + 0.5}});
   ASSERT_EQ(Level()["gameState"], "ExtraEventTimeOut");
   EXPECT_FALSE(View(path)["closeUp"].get<bool>()) << "zoomed out at once";
@@ -204,7 +245,8 @@ TEST_F(ParkingScenario, APushWhoseCompletionLandsAfterTheTimeRanOutIsJudgedWhenP
   ASSERT_NO_FATAL_FAILURE(LaunchAtLevel(21));
   CloseInstructions();
   const std::string path = Board();
-  ASSERT_FALSE(path.empty());
+  ASSERT_FALSE(path.empty()) << Level().dump();
+  ASSERT_NO_FATAL_FAILURE(Open(path));
   ASSERT_NO_FATAL_FAILURE(ClearCars(path));
   // Pressed with less time left than the way back takes.
   Send({{"cmd", "tick"}, {"seconds", Level()["timeLeft"].get<double>() - 0.25}});

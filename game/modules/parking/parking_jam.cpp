@@ -185,10 +185,10 @@ void ParkingJam::Update() {
   // The swipe reversed, as the board measures it.
   const engine::Vec2 d(start.x - current.x, start.y - current.y);
 
-  // The mesh's up axis as the player sees it on screen; its world direction where no
-  // camera draws it.
+  // The car's length axis (the block's local z) as the player sees it on screen; its
+  // world direction where no camera draws it.
   const engine::Object& mesh = *item->Mesh();
-  const engine::Vec3 up = mesh.transform().up();
+  const engine::Vec3 up = item->transform().forward();
   engine::Vec2 axis(up.x, up.y);
   if (engine::Camera* camera = engine::Camera::main(world())) {
     const engine::Vec3 at = mesh.transform().position();
@@ -281,6 +281,7 @@ engine::Routine ParkingJam::Slide(int id, engine::Vec3 direction) {
     if (!entry || !item || !mesh) break;
     const float dt = world().time().deltaTime;
     if (!item->IsRemoved()) {
+      item->SetWay(item->transform().TransformDirection(direction));
       const float meshZ = mesh->transform().localScale().z;
       const float blockZ = item->transform().localScale().z;
       const engine::Vec3 step = direction * dt * m_itemSpeed * (blockZ != 0.0F ? meshZ / blockZ : 1.0F);

@@ -55,22 +55,26 @@ engine::Routine ParkingJamItem::Shake() {
   m_shaking = false;
 }
 
-void ParkingJamItem::Release(bool gravity, float push) {
+void ParkingJamItem::Release(bool gravity, engine::Vec3 push) {
   m_isRemoved = true;
   engine::Rigidbody* body = m_rigidbody.get();
   engine::Object* mesh = m_mesh.get();
   if (!body || !mesh) return;
   body->isKinematic = false;
   body->useGravity = gravity;
-  body->AddForce(mesh->transform().forward() * push, engine::ForceMode::Force);
+  body->AddForce(push, engine::ForceMode::Force);
 }
 
 void ParkingJamItem::ApplyRemove() {
-  Release(false, 75.0F);
+  const engine::Object* mesh = m_mesh.get();
+  const engine::Vec3 way = m_way ? *m_way : (mesh ? mesh->transform().forward() : engine::Vec3(0.0F));
+  Release(false, way * 75.0F);
 }
 
 void ParkingJamItem::ForceRemove() {
-  Release(true, 100.0F);
+  // Out of the board, towards the player (the block's local -y), as it drops.
+  const engine::Object* mesh = m_mesh.get();
+  Release(true, mesh ? -mesh->transform().up() * 100.0F : engine::Vec3(0.0F));
 }
 
 DEFUSE_COMPONENT_TYPE(ParkingJamItem)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/modules/parking/parking_jam_item_config.h"
@@ -13,9 +16,10 @@ class Rigidbody;
 
 namespace game {
 
-/// One block on a parking board. `m_mesh` is the visible, collidable part (it slides, and
-/// its up axis runs along the block); `m_rigidbody` its body, kinematic while it lies on
-/// the board; `m_animator` (optional) plays "fail" when a move is refused.
+/// One block on a parking board (its object is scaled to its cells, its local z along the
+/// block). `m_mesh` is the visible, collidable part that slides; `m_rigidbody` its body,
+/// kinematic while it lies on the board; `m_animator` (optional) plays "fail" when a move
+/// is refused.
 class ParkingJamItem : public engine::Component {
   DEFUSE_COMPONENT(ParkingJamItem)
 
@@ -47,20 +51,24 @@ class ParkingJamItem : public engine::Component {
   void Initialize();
   /// A refused move: "fail" on the animation, and a short shake across the block.
   void FailMoving();
-  /// The block reached a border: it is off the board and is pushed along its forward axis.
+  /// The block reached a border: it is off the board and is pushed on along its way
+  /// (SetWay; its forward axis until a slide sets one).
   void ApplyRemove();
-  /// The board is cleared: the block drops (gravity on) and is pushed out.
+  /// The world direction the block is sliding in.
+  void SetWay(engine::Vec3 worldDirection) { m_way = worldDirection; }
+  /// The board is cleared: the block drops (gravity on) and is pushed out of the board.
   void ForceRemove();
   /// Blocks move through the board's slide; this does nothing.
   void Move() {}
 
  private:
   engine::Routine Shake();
-  void Release(bool gravity, float push);
+  void Release(bool gravity, engine::Vec3 push);
 
   ParkingJamItemConfig m_config;
   bool m_isRemoved = false;
   bool m_shaking = false;
+  std::optional<engine::Vec3> m_way;
 };
 
 }  // namespace game
