@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   generate->add_option("--difficulty", parking.difficulty, "easy (6 x 6), medium (7 x 7) or hard (8 x 8)")
       ->check(CLI::IsMember({"easy", "medium", "hard"}))
       ->capture_default_str();
-  generate->add_option("--seed", parking.seed, "Seed of the draw")->check(CLI::Range(uint64_t{1}, uint64_t{1} << 62))
+  generate->add_option("--seed", parking.seed, "Seed of the draw")
+      ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 62))
       ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
       std::cerr << failure << '\n';
       return 1;
     }
-    std::cout << "laid a " << parking.difficulty << " board into " << parking.module << " of " << parking.bombFile.string()
-              << '\n';
+    std::cout << "laid a " << parking.difficulty << " board into " << parking.module << " of "
+              << parking.bombFile.string() << '\n';
     return 0;
   }
 

@@ -100,22 +100,24 @@ TEST_P(RealContentParking, ABrokenBoardIsReportedWithItsBombAndModule) {
 }
 
 const BrokenBoard kBrokenBoards[] = {
-        BrokenBoard{"cell_off_the_grid", R"("m_items":\[104,204,304\])", R"("m_items":[104,204,604])", "off the 6 x 6 board"},
-        BrokenBoard{"cell_shared", R"("m_items":\[104,204,304\])", R"("m_items":[4,104,204])", "is covered twice"},
-        BrokenBoard{"bent", R"("m_items":\[104,204,304\])", R"("m_items":[104,204,305])", "not one straight run"},
-        BrokenBoard{"no_car", R"x("m_type":"(Red|Blue|Green|Yellow)")x", R"("m_type":"Block")", "the board has no car"},
-        BrokenBoard{"type_without_a_look", R"("m_rows": 6, )", R"("m_rows": 6, "m_itemConfigs": [], )",
-                    "has no entry in m_itemConfigs"},
-        BrokenBoard{"cannot_be_cleared", "\"m_items\": \\[\\{\"m_align\"[^\\n]*?\\}\\](?=\\}\\}\\}\\}\\})",
-                    R"("m_items": [{"m_id": 1, "m_type": "Block", "m_items": [0]}, )"
-                    R"({"m_id": 2, "m_type": "Red", "m_align": "Horizontal", "m_items": [1, 2]}, )"
-                    R"({"m_id": 3, "m_type": "Blue", "m_align": "Horizontal", "m_items": [3, 4]}, )"
-                    R"({"m_id": 4, "m_type": "Block", "m_items": [5]}])",
-                    "cannot be cleared"}};
+    BrokenBoard{"cell_off_the_grid", R"("m_items":\[104,204,304\])", R"("m_items":[104,204,604])",
+                "off the 6 x 6 board"},
+    BrokenBoard{"cell_shared", R"("m_items":\[104,204,304\])", R"("m_items":[4,104,204])", "is covered twice"},
+    BrokenBoard{"bent", R"("m_items":\[104,204,304\])", R"("m_items":[104,204,305])", "not one straight run"},
+    BrokenBoard{"no_car", R"x("m_type":"(Red|Blue|Green|Yellow)")x", R"("m_type":"Block")", "the board has no car"},
+    BrokenBoard{"type_without_a_look", R"("m_rows": 6, )", R"("m_rows": 6, "m_itemConfigs": [], )",
+                "has no entry in m_itemConfigs"},
+    BrokenBoard{"cannot_be_cleared", "\"m_items\": \\[\\{\"m_align\"[^\\n]*?\\}\\](?=\\}\\}\\}\\}\\})",
+                R"("m_items": [{"m_id": 1, "m_type": "Block", "m_items": [0]}, )"
+                R"({"m_id": 2, "m_type": "Red", "m_align": "Horizontal", "m_items": [1, 2]}, )"
+                R"({"m_id": 3, "m_type": "Blue", "m_align": "Horizontal", "m_items": [3, 4]}, )"
+                R"({"m_id": 4, "m_type": "Block", "m_items": [5]}])",
+                "cannot be cleared"}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, RealContentParking, ::testing::ValuesIn(kBrokenBoards),
-    [](const ::testing::TestParamInfo<BrokenBoard>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, RealContentParking, ::testing::ValuesIn(kBrokenBoards),
+                         [](const ::testing::TestParamInfo<BrokenBoard>& info) {
+                           return std::string(info.param.name);
+                         });
 
 /// A content file of the shipped content, comments allowed.
 engine::Json ShippedJson(const std::string& relative) {

@@ -47,8 +47,7 @@ bool ParkingBoard::CanHorizontalApply(const std::vector<BoardBlock>& blocks, siz
   return LaneClear(blocks, index, isLeft, rows, H, V, [](int h, int v) { return Cell(h, v); });
 }
 
-bool ParkingBoard::CanLeave(const std::vector<BoardBlock>& blocks, size_t index, bool towardZero, int rows,
-                            int cells) {
+bool ParkingBoard::CanLeave(const std::vector<BoardBlock>& blocks, size_t index, bool towardZero, int rows, int cells) {
   if (index >= blocks.size() || !ParkingJamItemTypeExt::CanMove(blocks[index].type)) return false;
   return blocks[index].align == Align::Horizontal ? CanHorizontalApply(blocks, index, towardZero, rows)
                                                   : CanVerticalApply(blocks, index, towardZero, cells);

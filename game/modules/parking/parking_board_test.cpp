@@ -12,8 +12,12 @@ namespace {
 
 using T = ParkingJamItemType;
 
-BoardBlock Car(int id, Align align, std::vector<int> cells, T type = T::Red) { return {id, type, align, std::move(cells)}; }
-BoardBlock Obstacle(int id, int cell) { return {id, T::Block, Align::Vertical, {cell}}; }
+BoardBlock Car(int id, Align align, std::vector<int> cells, T type = T::Red) {
+  return {id, type, align, std::move(cells)};
+}
+BoardBlock Obstacle(int id, int cell) {
+  return {id, T::Block, Align::Vertical, {cell}};
+}
 
 // The lane checked is the lane the block would travel, whichever of the four ways it goes:
 // a block in it anywhere up to the edge stops the move, a block behind or beside it does not.
@@ -38,27 +42,26 @@ TEST_P(LaneTest, OnlyTheLaneTravelledCounts) {
 const BoardBlock kVertical = Car(1, Align::Vertical, {203, 303});
 const BoardBlock kHorizontal = Car(1, Align::Horizontal, {402, 403});
 
-INSTANTIATE_TEST_SUITE_P(
-    FourWays, LaneTest,
-    ::testing::Values(LaneCase{"up_clear", kVertical, true, -1, true},
-                      LaneCase{"up_blocked_at_the_edge", kVertical, true, 3, false},
-                      LaneCase{"up_blocked_next_to_it", kVertical, true, 103, false},
-                      LaneCase{"up_ignores_what_is_below", kVertical, true, 503, true},
-                      LaneCase{"up_ignores_the_next_column", kVertical, true, 104, true},
-                      LaneCase{"down_clear", kVertical, false, -1, true},
-                      LaneCase{"down_blocked_at_the_edge", kVertical, false, 703, false},
-                      LaneCase{"down_blocked_next_to_it", kVertical, false, 403, false},
-                      LaneCase{"down_ignores_what_is_above", kVertical, false, 103, true},
-                      LaneCase{"left_clear", kHorizontal, true, -1, true},
-                      LaneCase{"left_blocked_at_the_edge", kHorizontal, true, 400, false},
-                      LaneCase{"left_blocked_next_to_it", kHorizontal, true, 401, false},
-                      LaneCase{"left_ignores_what_is_right", kHorizontal, true, 405, true},
-                      LaneCase{"left_ignores_the_next_row", kHorizontal, true, 301, true},
-                      LaneCase{"right_clear", kHorizontal, false, -1, true},
-                      LaneCase{"right_blocked_at_the_edge", kHorizontal, false, 407, false},
-                      LaneCase{"right_blocked_next_to_it", kHorizontal, false, 404, false},
-                      LaneCase{"right_ignores_what_is_left", kHorizontal, false, 400, true}),
-    [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FourWays, LaneTest,
+                         ::testing::Values(LaneCase{"up_clear", kVertical, true, -1, true},
+                                           LaneCase{"up_blocked_at_the_edge", kVertical, true, 3, false},
+                                           LaneCase{"up_blocked_next_to_it", kVertical, true, 103, false},
+                                           LaneCase{"up_ignores_what_is_below", kVertical, true, 503, true},
+                                           LaneCase{"up_ignores_the_next_column", kVertical, true, 104, true},
+                                           LaneCase{"down_clear", kVertical, false, -1, true},
+                                           LaneCase{"down_blocked_at_the_edge", kVertical, false, 703, false},
+                                           LaneCase{"down_blocked_next_to_it", kVertical, false, 403, false},
+                                           LaneCase{"down_ignores_what_is_above", kVertical, false, 103, true},
+                                           LaneCase{"left_clear", kHorizontal, true, -1, true},
+                                           LaneCase{"left_blocked_at_the_edge", kHorizontal, true, 400, false},
+                                           LaneCase{"left_blocked_next_to_it", kHorizontal, true, 401, false},
+                                           LaneCase{"left_ignores_what_is_right", kHorizontal, true, 405, true},
+                                           LaneCase{"left_ignores_the_next_row", kHorizontal, true, 301, true},
+                                           LaneCase{"right_clear", kHorizontal, false, -1, true},
+                                           LaneCase{"right_blocked_at_the_edge", kHorizontal, false, 407, false},
+                                           LaneCase{"right_blocked_next_to_it", kHorizontal, false, 404, false},
+                                           LaneCase{"right_ignores_what_is_left", kHorizontal, false, 400, true}),
+                         [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.name); });
 
 TEST(ParkingBoardTest, ObstaclesNeverLeave) {
   const std::vector<BoardBlock> blocks{Obstacle(1, 0), Car(2, Align::Vertical, {105, 205})};
@@ -92,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"off_the_board_across", {Car(1, Align::Horizontal, {4, 5, 6})}, "off the 6 x 6 board"},
         ProblemCase{"off_the_board_down", {Car(1, Align::Vertical, {500, 600})}, "off the 6 x 6 board"},
         ProblemCase{"negative", {Car(1, Align::Vertical, {-1, 0})}, "off the 6 x 6 board"},
-        ProblemCase{"shared", {Car(1, Align::Vertical, {1, 101}), Car(2, Align::Horizontal, {100, 101})}, "covered twice"},
+        ProblemCase{
+            "shared", {Car(1, Align::Vertical, {1, 101}), Car(2, Align::Horizontal, {100, 101})}, "covered twice"},
         ProblemCase{"bent", {Car(1, Align::Vertical, {1, 102})}, "not one straight run"},
         ProblemCase{"gap", {Car(1, Align::Horizontal, {201, 203})}, "not one straight run"},
         ProblemCase{"across_its_axis", {Car(1, Align::Vertical, {1, 2})}, "not one straight run"},
@@ -102,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParkingBoardTest, TheSolverFindsAnOrderAndEveryMoveInItIsLegal) {
   // A knot of three: the corner car leaves upwards, which frees the top row's car to the
   // left, which frees the middle car upwards; obstacles close every other way.
-  std::vector<BoardBlock> blocks{Car(1, Align::Horizontal, {1, 2}), Obstacle(2, 3), Car(3, Align::Vertical, {101, 201}),
-                                 Obstacle(4, 301), Car(5, Align::Vertical, {0, 100}), Obstacle(6, 200)};
+  std::vector<BoardBlock> blocks{Car(1, Align::Horizontal, {1, 2}),   Obstacle(2, 3),
+                                 Car(3, Align::Vertical, {101, 201}), Obstacle(4, 301),
+                                 Car(5, Align::Vertical, {0, 100}),   Obstacle(6, 200)};
   const auto moves = ParkingBoard::Solve(blocks, 6, 6);
   ASSERT_TRUE(moves.has_value());
   ASSERT_EQ(moves->size(), 3U);

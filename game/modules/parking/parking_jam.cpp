@@ -28,7 +28,9 @@ std::string TypeName(ParkingJamItemType type) {
   return "";
 }
 
-std::string AlignName(Align align) { return align == Align::Horizontal ? "Horizontal" : "Vertical"; }
+std::string AlignName(Align align) {
+  return align == Align::Horizontal ? "Horizontal" : "Vertical";
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ void ParkingJam::Start() {
   // the level pauses still ends at its border.
   if (!m_bordersSubscribed) {
     for (const engine::Ref<ParkingJamBorder>& border : m_borders) {
-      if (ParkingJamBorder* b = border.get()) b->OnEnter.AddUnique(this, [this](engine::Object& o) { OnBorderTrigger(o); });
+      if (ParkingJamBorder* b = border.get())
+        b->OnEnter.AddUnique(this, [this](engine::Object& o) { OnBorderTrigger(o); });
     }
     m_bordersSubscribed = true;
   }
@@ -244,8 +247,8 @@ void ParkingJam::CalcMoving(bool isUp, engine::Vec3 direction) {
   if (m_sliding) return;
   ParkingJamItemSettings* entry = Entry(m_currentItem.get());
   if (!entry || !entry->Item() || entry->Item()->IsRemoved()) return;
-  const bool legal = entry->m_align == Align::Horizontal ? CanHorizontalApply(*entry, isUp)
-                                                          : CanVerticalApply(*entry, isUp);
+  const bool legal =
+      entry->m_align == Align::Horizontal ? CanHorizontalApply(*entry, isUp) : CanVerticalApply(*entry, isUp);
   if (!legal) {
     entry->Item()->FailMoving();
     return;
@@ -253,7 +256,9 @@ void ParkingJam::CalcMoving(bool isUp, engine::Vec3 direction) {
   StartRoutine(Slide(entry->m_id, direction));
 }
 
-bool ParkingJam::Moving() const { return m_sliding || m_clearing; }
+bool ParkingJam::Moving() const {
+  return m_sliding || m_clearing;
+}
 
 engine::Routine ParkingJam::Slide(int id, engine::Vec3 direction) {
   m_sliding = true;
@@ -468,7 +473,9 @@ void ParkingJam::Generate() {
 
 // ---- what a player sees -----------------------------------------------------------------------------------
 
-ModuleLooks ParkingJam::GetLooks() const { return ModuleClass::GetLooks(); }
+ModuleLooks ParkingJam::GetLooks() const {
+  return ModuleClass::GetLooks();
+}
 
 const ParkingJamBorder* ParkingJam::BorderToward(engine::Vec3 from, engine::Vec3 worldDirection) const {
   const ParkingJamBorder* best = nullptr;
@@ -518,7 +525,8 @@ SolveHint ParkingJam::GetSolveHint() const {
     for (const bool towardZero : {true, false}) {
       if (!ParkingBoard::CanLeave(board, i, towardZero, m_rows, m_cells)) continue;
       const engine::Object& mesh = *item->Mesh();
-      const engine::Vec3 way = item->transform().TransformDirection(engine::Vec3(0.0F, 0.0F, towardZero ? -1.0F : 1.0F));
+      const engine::Vec3 way =
+          item->transform().TransformDirection(engine::Vec3(0.0F, 0.0F, towardZero ? -1.0F : 1.0F));
       const ParkingJamBorder* border = BorderToward(mesh.transform().position(), way);
       if (!border) continue;
       SolveStep drag;

@@ -88,7 +88,6 @@ class ParkingJam : public ModuleClass {
   void Interact(engine::Object& hit) override;
   void StartTap(engine::Vec3 touchPosition) override;
   void EndTap(engine::Vec3 touchPosition) override;
-  [[nodiscard]] ModuleLooks GetLooks() const override;
   /// The cover is tapped; while the bomb moves there is nothing to do; in the close-up a
   /// car whose lane the player sees clear is swiped towards the border it heads for (every
   /// such car, one swipe each); the

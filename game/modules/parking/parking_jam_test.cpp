@@ -68,7 +68,9 @@ class ParkingJamTest : public ::testing::Test {
     }
     return nullptr;
   }
-  [[nodiscard]] Vec2 Screen(const Object& o) const { return Vec2(camera->WorldToScreenPoint(o.transform().position())); }
+  [[nodiscard]] Vec2 Screen(const Object& o) const {
+    return Vec2(camera->WorldToScreenPoint(o.transform().position()));
+  }
   /// The screen direction of a block's way out: towards V or H 0 when `towardZero`.
   [[nodiscard]] Vec2 Way(int id, bool towardZero) const {
     const ParkingJamItem* item = Block(id);
@@ -261,13 +263,12 @@ TEST_P(ParkingJamLeaveTest, TheCloseUpIsDroppedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ParkingJamLeaveTest,
-    ::testing::Values(LeaveCase{"time_over", [](ParkingJam& m, testing::FakeModuleHost&) { m.TimeOver(); }, true},
-                      LeaveCase{"explosion", [](ParkingJam& m, testing::FakeModuleHost&) { m.GameOver(); }, true},
-                      LeaveCase{"play_left",
-                                [](ParkingJam&, testing::FakeModuleHost& h) { h.state = GameState::ExtraEventTimeOut; },
-                                true},
-                      LeaveCase{"time_over_while_coming_in",
-                                [](ParkingJam& m, testing::FakeModuleHost&) { m.TimeOver(); }, false}),
+    ::testing::Values(
+        LeaveCase{"time_over", [](ParkingJam& m, testing::FakeModuleHost&) { m.TimeOver(); }, true},
+        LeaveCase{"explosion", [](ParkingJam& m, testing::FakeModuleHost&) { m.GameOver(); }, true},
+        LeaveCase{"play_left", [](ParkingJam&, testing::FakeModuleHost& h) { h.state = GameState::ExtraEventTimeOut; },
+                  true},
+        LeaveCase{"time_over_while_coming_in", [](ParkingJam& m, testing::FakeModuleHost&) { m.TimeOver(); }, false}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParkingJamTest, ASlideUnderWayWhenPlayStopsStillEnds) {
