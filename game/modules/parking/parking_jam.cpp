@@ -473,10 +473,6 @@ void ParkingJam::Generate() {
 
 // ---- what a player sees -----------------------------------------------------------------------------------
 
-ModuleLooks ParkingJam::GetLooks() const {
-  return ModuleClass::GetLooks();
-}
-
 const ParkingJamBorder* ParkingJam::BorderToward(engine::Vec3 from, engine::Vec3 worldDirection) const {
   const ParkingJamBorder* best = nullptr;
   float bestAhead = 0.0F;
