@@ -119,6 +119,39 @@ INSTANTIATE_TEST_SUITE_P(Boards, RealContentParking, ::testing::ValuesIn(kBroken
                            return std::string(info.param.name);
                          });
 
+// parking-generate draws a new board into a copy of a shipped bomb: the module's line gets
+// the board of the difficulty's size, the rest of the file (its comments too) stays, the
+// validator passes it, and the same seed draws the same board again. A module that is not
+// in the file is refused and the file left as it was.
+TEST(RealContent, ParkingGenerateLaysABoardIntoItsBombFile) {
+  engine::testing::TempDir temp{"defuse_parking_generate"};
+  fs::copy(DEFUSE_CONTENT_DIR, temp.path(), fs::copy_options::recursive);
+  const fs::path bomb = temp.path() / "bombs/general/bomb_310.json";
+  auto read = [&] {
+    std::stringstream text;
+    text << std::ifstream(bomb).rdbuf();
+    return text.str();
+  };
+  const std::string before = read();
+  const std::string command = "parking-generate --bomb " + bomb.string() + " --module board --difficulty hard --seed ";
+  ToolRun run = RunTool(command + "21");
+  ASSERT_EQ(run.status, 0) << (run.lines.empty() ? "" : run.lines.front());
+  const std::string after = read();
+  EXPECT_NE(after, before);
+  EXPECT_THAT(after, HasSubstr(R"("m_rows": 8, "m_cells": 8)"));
+  EXPECT_EQ(after.substr(0, after.find('{')), before.substr(0, before.find('{'))) << "the comments stay";
+  EXPECT_EQ(RunTool("validate --content " + temp.path().string()).status, 0);
+  ASSERT_EQ(RunTool(command + "21").status, 0);
+  EXPECT_EQ(read(), after) << "the same seed, the same board";
+
+  run = RunTool("parking-generate --bomb " + bomb.string() + " --module nowhere --seed 3");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read(), after);
+  EXPECT_NE(RunTool("parking-generate --bomb " + bomb.string() + " --module board --difficulty insane").status, 0)
+      << "only easy, medium and hard";
+  EXPECT_EQ(read(), after);
+}
+
 /// A content file of the shipped content, comments allowed.
 engine::Json ShippedJson(const std::string& relative) {
   std::stringstream text;
