@@ -297,7 +297,8 @@ engine::Routine ParkingJam::Slide(int id, engine::Vec3 direction) {
       }
       if (root && boardReach > 0.0F &&
           glm::distance(mesh->transform().position(), root->transform().position()) > boardReach) {
-        engine::log::Warning("[ParkingJam] {0}: block {1} left the board without meeting a border", object().name, id);
+        engine::log::Warning("[ParkingJam] {0}: block {1} left the board without meeting a border", object().Path(),
+                             id);
         item->ApplyRemove();
       }
       continue;
@@ -421,7 +422,7 @@ float ParkingJam::GetVerticalPosition(const std::vector<int>& indices) const {
 void ParkingJam::Generate() {
   engine::Object* root = m_root.get();
   if (!root || m_rows < 1 || m_cells < 1) {
-    engine::log::Error("[ParkingJam] {0}: no board to lay out", object().name);
+    engine::log::Error("[ParkingJam] {0}: no board to lay out", object().Path());
     return;
   }
   // Blocks already there (an earlier layout) go; the cells alone describe the board.
@@ -441,14 +442,15 @@ void ParkingJam::Generate() {
     const ParkingJamItemConfig* config = GetConfig(entry.m_type);
     const Protatype* proto = GetProtatype(entry);
     if (!config || !proto || !proto->Item) {
-      engine::log::Error("[ParkingJam] {0}: block {1} has no template for its type", object().name, entry.m_id);
+      engine::log::Error("[ParkingJam] {0}: block {1} has no template for its type", object().Path(), entry.m_id);
       continue;
     }
     engine::Object* clone = world().Instantiate(*proto->Item, root);
     clone->SetActive(true);
     ParkingJamItem* item = clone->GetComponent<ParkingJamItem>();
     if (!item) {
-      engine::log::Error("[ParkingJam] {0}: the template of block {1} is no ParkingJamItem", object().name, entry.m_id);
+      engine::log::Error("[ParkingJam] {0}: the template of block {1} is no ParkingJamItem", object().Path(),
+                         entry.m_id);
       world().Destroy(clone);
       continue;
     }

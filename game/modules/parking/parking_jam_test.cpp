@@ -183,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(Swipes, ParkingJamSwipeTest,
                                            SwipeCase{"a_swipe_across_the_car_does_not", 20.0F, 90.0F, false}),
                          [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ParkingJamTest, AFingerSwipesLikeTheMouse) {
+  ASSERT_NE(module, nullptr);
+  const Vec2 cover = Screen(*module->m_startModuleObject);
+  world.input().QueueTouch(0, engine::TouchPhase::Began, cover);
+  world.TickFrames(1);
+  world.input().QueueTouch(0, engine::TouchPhase::Ended, cover);
+  world.TickFrames(1);
+  world.Tick(1.0);
+  ASSERT_TRUE(module->isInit());
+  const Vec2 from = Screen(*Block(1)->Mesh());
+  const Vec2 to = from + Way(1, true) * 80.0F;
+  world.input().QueueTouch(0, engine::TouchPhase::Began, from);
+  world.TickFrames(1);
+  for (int i = 1; i <= 8; ++i) {
+    world.input().QueueTouch(0, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / 8.0F));
+    world.TickFrames(1);
+  }
+  world.input().QueueTouch(0, engine::TouchPhase::Ended, to);
+  world.TickFrames(1);
+  EXPECT_TRUE(module->isSliding() || Block(1)->IsRemoved());
+}
+
 TEST_F(ParkingJamTest, ACarGoesTheWayTheFingerWentOrShakesWhenItsLaneIsTaken) {
   ASSERT_NE(module, nullptr);
   ASSERT_NO_FATAL_FAILURE(EnterCloseUp());
