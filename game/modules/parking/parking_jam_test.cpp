@@ -177,7 +177,7 @@ TEST_P(ParkingJamSwipeTest, OnlyTheLengthAlongTheCarCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, ParkingJamSwipeTest,
-                         ::testing::Values(SwipeCase{"fifty_pixels_do_nothing", 49.5F, 0.0F, false},
+                         ::testing::Values(SwipeCase{"just_under_fifty_pixels_do_nothing", 49.5F, 0.0F, false},
                                            SwipeCase{"fifty_one_move_it", 51.0F, 0.0F, true},
                                            SwipeCase{"a_slanted_swipe_counts_its_projection", 60.0F, 60.0F, true},
                                            SwipeCase{"a_swipe_across_the_car_does_not", 20.0F, 90.0F, false}),
