@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "apps/defuse-content/module_looks_check.h"
+#include "apps/defuse-content/parking_board_check.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/text.h"
@@ -24,6 +25,7 @@
 #include "game/modules/base/i_password_provider.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
+#include "game/modules/parking/parking_jam.h"
 
 namespace game {
 
@@ -388,6 +390,11 @@ class Pass {
         if (const auto* module = dynamic_cast<const ModuleClass*>(c.get())) {
           const WokenModule& woken = Wake(object, *module);
           modules.push_back({&object, module, woken.kind, woken.looks, pointerOf(&object)});
+          if (const auto* board = dynamic_cast<const ParkingJam*>(module)) {
+            for (const std::string& problem : ParkingBoardProblems(*board)) {
+              Report(file, pointerOf(&object), "parking board " + object.name + ": " + problem);
+            }
+          }
         } else if (const auto* settings = dynamic_cast<const BombLevelSettings*>(c.get())) {
           for (const auto& item : settings->m_settings.m_items) {
             for (const auto& ref : item.m_bombs) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/defuse-content/content_validator.h"
+#include "apps/defuse-content/parking_generate.h"
 #include "engine/core/log.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,29 @@ int main(int argc, char** argv) {
   CLI::App* validate = cli.add_subcommand("validate", "Load every content file and report each problem found");
   validate->add_option("--content", contentDir, "Content directory")->capture_default_str();
   validate->add_flag("--verbose", verbose, "Also show the engine's log while the content loads");
+  game::ParkingGenerateRequest parking;
+  CLI::App* generate =
+      cli.add_subcommand("parking-generate", "Draw a parking board that can be cleared and lay it into a bomb file");
+  generate->add_option("--bomb", parking.bombFile, "Bomb file")->required();
+  generate->add_option("--module", parking.module, "Name of the parking module in it")->required();
+  generate->add_option("--difficulty", parking.difficulty, "easy (6 x 6), medium (7 x 7) or hard (8 x 8)")
+      ->check(CLI::IsMember({"easy", "medium", "hard"}))
+      ->capture_default_str();
+  generate->add_option("--seed", parking.seed, "Seed of the draw")
+      ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 62))
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
+
+  if (generate->parsed()) {
+    const std::string failure = game::GenerateParkingBoard(parking);
+    if (!failure.empty()) {
+      std::cerr << failure << '\n';
+      return 1;
+    }
+    std::cout << "laid a " << parking.difficulty << " board into " << parking.module << " of "
+              << parking.bombFile.string() << '\n';
+    return 0;
+  }
 
   if (!verbose) {
     // The content library logs every error it records; the problems are printed below in
