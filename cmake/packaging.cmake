@@ -1,22 +1,28 @@
 # The Debian package (scripts/package: `cpack -G DEB`). It holds what `cmake --install`
 # installs (cmake/install.cmake), under /usr, stripped; its dependencies are computed by
 # dpkg-shlibdeps from the libraries the programs link, never kept by hand.
+# Installing and packaging build nothing themselves (scripts/package builds first): a package
+# made from a built tree, as its test makes one, never rebuilds the tree.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME defuse)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The defuse developers")
-set(CPACK_PACKAGE_CONTACT "The defuse developers <defuse@localhost>")
+# No mailbox is published yet: the reserved ".invalid" domain says so without pretending one.
+set(CPACK_PACKAGE_CONTACT "The defuse developers <developers@defuse.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D bomb-defusal game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Bombs appear one after another, each with instruction cards that name the modules to\n"
-    "solve: cut the wire of a colour, flip the switch with a label, hold a button until its\n"
-    "ring fills, before the clock runs out. Sixteen levels ship with the game; past them\n"
-    "levels are drawn at random.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The long description: lines under 80 characters (Debian's rule).
+set(CPACK_PACKAGE_DESCRIPTION "Bombs come one after another, each with instruction cards naming the
+modules to solve: cut the wire of a colour, flip the switch with a
+label, hold a button until its ring fills, before the clock runs out.
+Sixteen levels ship with the game, and past them levels are drawn at
+random.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian keeps the programs of its "games" section in /usr/games; this one installs to bin/
+# like any program (the same layout as `cmake --install`), so its section is "misc".
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game's own libraries are private (lib/defuse, found through $ORIGIN): dpkg-shlibdeps

@@ -162,7 +162,9 @@ def play_level(game):
             game.send({"cmd": "ad", "action": "close"})
     state = tick_until(game, lambda s: isinstance(s.get("result"), dict), 6.0)
     if state is None:
-        raise GameError("no result screen after the level")
+        level = game.level() or {}
+        raise GameError("no result screen after the level (level {}, bomb {}, {})".format(
+            level.get("levelIndex"), level.get("bombIndex"), level.get("gameState")))
     return state["result"]
 
 

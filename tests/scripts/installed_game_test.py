@@ -3,6 +3,8 @@
 
   installed_game_test.py install BUILD_DIR   `cmake --install BUILD_DIR` into a temporary prefix
   installed_game_test.py deb DEB_FILE        `dpkg -x` the package into a temporary root (its /usr)
+  installed_game_test.py package BUILD_DIR   packs BUILD_DIR with CPack into a temporary folder
+                                             (builds nothing), then as `deb`
 
 Either way the installed tree has the programs, their private libraries (found through a
 RUNPATH relative to themselves), the content, the fonts, a valid desktop entry and the icon
@@ -144,6 +146,17 @@ def main():
                 failures.append("an install prefix that cannot be made: status {}\n{}".format(
                     refused.returncode, refused.stderr[-2000:]))
         else:
+            if mode == "package":
+                packed = subprocess.run(["cpack", "-G", "DEB", "-B", str(tmp / "package")], cwd=source,
+                                        capture_output=True, text=True, timeout=LIMIT)
+                debs = list((tmp / "package").glob("defuse_*.deb"))
+                if packed.returncode != 0 or len(debs) != 1:
+                    print("cpack failed:\n" + packed.stdout + packed.stderr)
+                    return 1
+                source = debs[0]
+                depends = subprocess.run(["dpkg-deb", "-f", str(source), "Depends"], capture_output=True, text=True)
+                if "libsdl2-2.0-0" not in depends.stdout:
+                    failures.append("the package's computed dependencies miss SDL2: " + depends.stdout)
             root = tmp / "root"
             subprocess.run(["dpkg-deb", "-x", str(source), str(root)], check=True, timeout=LIMIT)
             prefix = root / "usr"
