@@ -11,7 +11,8 @@ RUNPATH relative to themselves), the content, the fonts, a valid desktop entry a
 at 64, 128 and 256 px; the installed `defuse --headless --automation`, started from / with a
 fresh home, reaches the first bomb, plays level 1 through the driver and quits; its
 progress and log are in the platform's data folder and nothing is written into the
-installation; a second start goes on at level 2. Without its content folder the installed
+installation; a second start goes on at level 2. The installed `defuse-content validate`
+finds the installed content by itself and finds it clean. Without its content folder the installed
 game names the folder it tried and exits with status 1. An install into a prefix that cannot
 be made fails with CMake's own error.
 """
@@ -168,6 +169,11 @@ def main():
         home = tmp / "home"
         home.mkdir()
         play_first_level(prefix / "bin/defuse", home, failures)
+        tool = subprocess.run([str(prefix / "bin/defuse-content"), "validate"], cwd="/", capture_output=True, text=True,
+                              timeout=LIMIT)
+        if tool.returncode != 0 or "content OK" not in tool.stdout:
+            failures.append("the installed defuse-content validate: status {}\n{}{}".format(
+                tool.returncode, tool.stdout[-2000:], tool.stderr[-2000:]))
         missing_content(prefix / "bin/defuse", home, failures)
         written = sorted(set(files_under(prefix)) - set(installed))
         if written:
