@@ -9,15 +9,17 @@
 #include "apps/defuse-content/content_validator.h"
 #include "apps/defuse-content/parking_generate.h"
 #include "engine/core/log.h"
+#include "engine/runtime/content_location.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"defuse-content: checks of the game's content files"};
   cli.require_subcommand(1);
 
-  std::string contentDir = "content";
+  std::string contentDir;
   bool verbose = false;
   CLI::App* validate = cli.add_subcommand("validate", "Load every content file and report each problem found");
-  validate->add_option("--content", contentDir, "Content directory")->capture_default_str();
+  validate->add_option("--content", contentDir,
+                       "Content directory (default: the installed content, else the source tree's)");
   validate->add_flag("--verbose", verbose, "Also show the engine's log while the content loads");
   game::ParkingGenerateRequest parking;
   CLI::App* generate =
@@ -49,6 +51,15 @@ int main(int argc, char** argv) {
     // minimum one step past it keeps the log quiet.
     engine::log::SetMinimumLevel(static_cast<engine::log::Level>(static_cast<int>(engine::log::Level::Error) + 1));
   }
+
+  // Like the game, the tool finds the content relative to itself when none is given.
+  const engine::ContentLocation::Result found = engine::ContentLocation::Find(
+      contentDir, {DEFUSE_INSTALLED_CONTENT, DEFUSE_BUILD_CONTENT}, engine::ContentLocation::ExecutableDirectory());
+  if (!found) {
+    std::cerr << engine::ContentLocation::Describe(found) << '\n';
+    return 1;
+  }
+  contentDir = found.directory;
 
   game::ContentValidator validator(contentDir);
   const auto problems = validator.Run();

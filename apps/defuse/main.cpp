@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   options.seedGiven = seed->count() > 0;
   options.renderScaleGiven = renderScale->count() > 0;
   options.contentSearch = {DEFUSE_INSTALLED_CONTENT, DEFUSE_BUILD_CONTENT};
+  options.fontSearch = {DEFUSE_INSTALLED_FONTS};
 
   if (options.scene.empty()) options.scene = game::kLoadingScene;
 

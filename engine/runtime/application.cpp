@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
+#include "engine/core/log_file.h"
 #include "engine/core/world.h"
 #include "engine/device/default_data_directory.h"
 #include "engine/di/container.h"
@@ -69,6 +71,7 @@ Application::~Application() {
   m_world.reset();
   m_container.reset();
   m_prefs.reset();
+  log::CloseFile();
 }
 
 bool Application::Init() {
@@ -105,23 +108,15 @@ bool Application::Init() {
   w.AddSystem(std::make_unique<UiSystem>());
   EventSystem::Of(w);
 
-  if (!m_options.headless) {
-    RendererOptions ro;
-    ro.window.width = m_options.width;
-    ro.window.height = m_options.height;
-    ro.window.hidden = m_options.hiddenWindow;
-    ro.renderScale = m_options.renderScale;
-    ro.contentDirectory = m_options.contentDirectory;
-    m_renderer = Renderer::Create(w, ro);
-    if (!m_renderer) {
-      log::Error("No window could be opened (no display?). Run with --headless to play without one.");
-      return false;
-    }
-  }
-
   m_dataDirectory = m_options.dataDirectory.empty() ? DefaultDataDirectory() : m_options.dataDirectory;
   auto opened = PlayerPrefs::Open(m_dataDirectory);
   if (opened) {
+    // The log goes beside the progress (the data directory now exists), never next to the
+    // executable or into the working directory.
+    const std::string logFile = (std::filesystem::path(m_dataDirectory) / kLogFileName).string();
+    if (const std::string error = log::OpenFile(logFile); !error.empty()) {
+      log::Warning("No log file {0}: {1}", logFile, error);
+    }
     m_prefs = std::move(opened.prefs);
     m_container->BindSingle<PlayerPrefs>(*m_prefs);
   } else {
@@ -132,6 +127,28 @@ bool Application::Init() {
     m_container->BindSingle<StorageUnavailable>(*m_storageUnavailable);
   }
 
+  if (!m_options.headless) {
+    RendererOptions ro;
+    ro.window.width = m_options.width;
+    ro.window.height = m_options.height;
+    ro.window.hidden = m_options.hiddenWindow;
+    ro.renderScale = m_options.renderScale;
+    ro.contentDirectory = m_options.contentDirectory;
+    if (!m_options.fontSearch.empty()) {
+      const ContentLocation::Result fonts =
+          ContentLocation::Find({}, m_options.fontSearch, ContentLocation::ExecutableDirectory());
+      if (fonts) {
+        ro.font = (std::filesystem::path(fonts.directory) / "DejaVuSans.ttf").string();
+        ro.boldFont = (std::filesystem::path(fonts.directory) / "DejaVuSans-Bold.ttf").string();
+        log::Info("Fonts from {0}", fonts.directory);
+      }
+    }
+    m_renderer = Renderer::Create(w, ro);
+    if (!m_renderer) {
+      log::Error("No window could be opened (no display?). Run with --headless to play without one.");
+      return false;
+    }
+  }
   if (m_renderer) SetUpRenderQuality();
 
   m_content = std::make_unique<ContentLibrary>(w, m_options.contentDirectory);

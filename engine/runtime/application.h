@@ -31,6 +31,9 @@ struct ApplicationOptions {
   std::string contentDirectory;
   /// Where the program's content may lie, relative to the executable's folder (or absolute).
   std::vector<std::string> contentSearch;
+  /// Folders that may hold the text faces (DejaVuSans.ttf, DejaVuSans-Bold.ttf), relative to
+  /// the executable's folder or absolute; the first that exists is taken, else the system's.
+  std::vector<std::string> fontSearch;
   uint64_t seed = 0;
   bool seedGiven = false;
   /// Frames per second of the real-time loop (window and headless without automation).
@@ -57,6 +60,9 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  /// The log file kept in the data directory beside the stored preferences.
+  static constexpr const char* kLogFileName = "defuse.log";
 
   /// Finds the content folder, then creates the world, its systems, the window (unless
   /// headless), the preferences and the content library. Returns false after logging a

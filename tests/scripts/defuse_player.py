@@ -1,0 +1,182 @@
+"""A player of the defuse program over its automation driver (docs/automation.md), for the
+scripts that start the real executable: it reads the instruction cards, finds the module
+each card describes by its looks (kind, colour, label or text — never the drawn order),
+works it by the module's own solve hint, and passes the result screen by its buttons. The
+same rules as the scenario tests' BombPlayer (tests/scenarios/bomb_player.h), in Python.
+"""
+
+import json
+import os
+import subprocess
+
+
+class GameError(Exception):
+    pass
+
+
+class Game:
+    """One running `defuse --headless --automation`; every request gets its one answer."""
+
+    def __init__(self, defuse, args=(), cwd=None, env=None, stderr=subprocess.DEVNULL):
+        self.proc = subprocess.Popen([defuse, "--headless", "--automation", *args], cwd=cwd,
+                                     env={**os.environ, "SDL_AUDIODRIVER": "dummy", **(env or {})},
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True)
+
+    def send(self, request):
+        self.proc.stdin.write(json.dumps(request) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise GameError("the game ended before answering {}".format(request))
+        return json.loads(line)
+
+    def tick(self, seconds):
+        return self.send({"cmd": "tick", "seconds": seconds})
+
+    def state(self):
+        return self.send({"cmd": "state"})
+
+    def level(self):
+        return self.state().get("level")
+
+    def quit(self, timeout=60):
+        """Asks the game to quit; its exit status."""
+        try:
+            self.send({"cmd": "quit"})
+        except (GameError, BrokenPipeError):
+            pass
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise GameError("the game did not quit")
+
+
+def matches(card, module):
+    """Whether a module's looks are what a card shows."""
+    if card.get("kind") != module.get("kind"):
+        return False
+    looks = module.get("looks", {})
+    if "tint" in card and "color" in looks and card["tint"] != looks["color"]:
+        return False
+    caption = card.get("text", "").upper()
+    if not caption:
+        return True
+    return any(key in looks and looks[key].upper() == caption for key in ("text", "label", "colorName"))
+
+
+def tick_until(game, ready, seconds):
+    t = 0.0
+    while t <= seconds:
+        state = game.state()
+        if ready(state):
+            return state
+        game.tick(0.25)
+        t += 0.25
+    state = game.state()
+    return state if ready(state) else None
+
+
+def close_instructions(game):
+    if not game.level()["instructionsOpen"]:
+        return
+    found = game.send({"cmd": "find", "name": "TouchScreen"})
+    if found.get("count", 0) < 1:
+        raise GameError("no instruction touch area")
+    game.send({"cmd": "tap", "object": found["objects"][0]["path"]})
+
+
+def _sign_shows(game, step, card):
+    readout = step.get("readout", "")
+    if not readout:
+        return True
+    wanted = card.get("text", "") if step.get("untilCard") else step.get("until", "")
+    return game.send({"cmd": "text", "object": readout}).get("text", "").upper() == wanted.upper()
+
+
+def _follow(game, step, card):
+    verb, target = step["verb"], step.get("target")
+    if verb == "wait":
+        game.tick(0.25)
+    elif verb == "drag":
+        game.send({"cmd": "drag", "fromObject": target, "toObject": step["to"], "seconds": 0.6})
+        game.tick(1.0)
+    elif verb == "hold":
+        game.send({"cmd": "press", "object": target})
+        held = 0.0
+        while held < 10.0 and not _sign_shows(game, step, card):
+            game.tick(0.1)
+            held += 0.1
+        game.send({"cmd": "release", "object": target})
+        game.tick(1 / 60)
+    else:
+        with_sign = bool(step.get("readout"))
+        for _ in range(20):
+            if with_sign and _sign_shows(game, step, card):
+                break
+            game.send({"cmd": "tap", "object": target})
+            game.tick(0.4)
+            if not with_sign:
+                break
+
+
+def _module(game, path):
+    for m in game.level()["modules"]:
+        if m["path"] == path:
+            return m
+    return {}
+
+
+def defuse_bomb(game):
+    """Solves the bomb on screen by its cards."""
+    close_instructions(game)
+    for _ in range(20):
+        level = game.level()
+        cards = [c for c in level["cards"] if not c["checked"] and not c["crate"]]
+        if not cards:
+            return
+        card = cards[0]
+        found = [m["path"] for m in level["modules"] if not m["completed"] and matches(card, m)]
+        if len(found) != 1:
+            raise GameError("card {} names {} modules".format(card, len(found)))
+        for _ in range(12):
+            module = _module(game, found[0])
+            if module.get("completed", True) or not module["solve"]["steps"]:
+                break
+            for step in module["solve"]["steps"]:
+                _follow(game, step, card)
+        after = game.level()
+        if after["gameState"] not in ("Play", "Transition"):
+            raise GameError("working {} left the level in {}".format(found[0], after["gameState"]))
+    raise GameError("the bomb stays unsolved")
+
+
+def play_level(game):
+    """Plays every bomb of the level on screen; the victory result it opens."""
+    bombs = game.level()["bombs"]
+    for _ in range(bombs):
+        defuse_bomb(game)
+        game.tick(3.0)
+        if game.state().get("adShowing"):
+            game.send({"cmd": "ad", "action": "close"})
+    state = tick_until(game, lambda s: isinstance(s.get("result"), dict), 6.0)
+    if state is None:
+        level = game.level() or {}
+        raise GameError("no result screen after the level (level {}, bomb {}, {})".format(
+            level.get("levelIndex"), level.get("bombIndex"), level.get("gameState")))
+    return state["result"]
+
+
+def collect_reward(game):
+    """Takes the base coins ("No, thanks", or the continue button of a level without the
+    multiplier offer) and waits until they have landed in the balance."""
+    def leave_button(state):
+        buttons = (state.get("result") or {}).get("buttons", {})
+        return buttons.get("noThanks") or buttons.get("menu")
+    state = tick_until(game, leave_button, 8.0)
+    if state is None:
+        raise GameError("the victory panel offers no way on: {}".format(game.state().get("result")))
+    game.send({"cmd": "tap", "object": leave_button(state)})
+    if tick_until(game, lambda s: s.get("result") is None, 10.0) is None:
+        raise GameError("the coins never landed: {}".format(game.state().get("result")))
