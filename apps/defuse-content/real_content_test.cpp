@@ -50,7 +50,7 @@ TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.lines,
               ::testing::ElementsAre(::testing::MatchesRegex(
-                  "content OK: [0-9]+ files, 23 bombs, 9 module kinds with [0-9]+ card variants, 16 levels")));
+                  "content OK: [0-9]+ files, 33 bombs, 11 module kinds with [0-9]+ card variants, 20 levels")));
 }
 
 // A card variant moved to another kind leaves the shipped wires without a card.
@@ -92,7 +92,8 @@ TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
   const size_t general = catalogue["GeneralLevels"].size();
   const size_t gifts = catalogue["GiftLevels"].size();
   ASSERT_GE(coins.size(), 16U);
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("{} ordinary bombs", general)));
+  EXPECT_THAT(section, HasSubstr(fmt::format("gift bombs 1001-{}", 1000 + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
   EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),

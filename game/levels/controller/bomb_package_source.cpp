@@ -26,7 +26,12 @@ void BombPackageSource::LoadCatalogue() {
 }
 
 bool BombPackageSource::IsPastConfiguredLevels(int levelId) const {
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
+  // Past the highest level number the list holds (the list may skip numbers, whose levels
+  // are drawn from the list at random), not past its length.
+  int configured = 0;
+  if (m_LevelsConfig) {
+    for (const LevelsConfig::Level& level : m_LevelsConfig->levels) configured = std::max(configured, level.level_number);
+  }
   return levelId >= configured;
 }
 
