@@ -366,10 +366,16 @@ class Pass {
       return object == nullptr ? std::string() : pointers.at(object);
     };
     auto children = [](const engine::Ref<Object>& ref) { return ref ? ref->childCount() : size_t{0}; };
+    // A pack's batteries are its cells that are switched on.
+    auto activeChildren = [](const engine::Ref<Object>& ref) {
+      size_t n = 0;
+      for (size_t i = 0; ref && i < ref->childCount(); ++i) n += ref->GetChild(i)->activeSelf() ? 1 : 0;
+      return n;
+    };
     root.Visit(/*includeInactive=*/true, [&](const Object& object) {
-      if (const auto* pack = object.GetComponent<BatteryRemoveScript>(); pack && children(pack->batteries) == 0) {
+      if (const auto* pack = object.GetComponent<BatteryRemoveScript>(); pack && activeChildren(pack->batteries) == 0) {
         Report(file, pointerOf(&object),
-               fmt::format("battery pack \"{}\" has no batteries (no children under its \"batteries\" node), so "
+               fmt::format("battery pack \"{}\" has no batteries (no active children under its \"batteries\" node), so "
                            "there is nothing to take out",
                            object.name));
       }

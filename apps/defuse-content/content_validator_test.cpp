@@ -321,8 +321,8 @@ const RuleCase kRuleCases[] = {
       {"bombs/general/bomb_1.json",
        R"({"components": [{"type": "BombInfo", "modules": ["#pack"]}], "children": [{"name": "pack",
            "components": [{"type": "BatteryRemoveScript", "batteries": "#pack/cells"}], "children": [{"name": "cells"}]}]})"}},
-     "bombs/general/bomb_1.json: /children/0: battery pack \"pack\" has no batteries (no children under its "
-     "\"batteries\" node), so there is nothing to take out"},
+     "bombs/general/bomb_1.json: /children/0: battery pack \"pack\" has no batteries (no active children under "
+     "its \"batteries\" node), so there is nothing to take out"},
     {"RemovablePartWithoutLooks",
      {kRemovalCards,
       {"bombs/general/bomb_1.json",

@@ -58,6 +58,8 @@ engine::Json LevelState(const BombGameManager& c) {
           {"timeLeft", c.timeLeft()},
           {"instructionsOpen", panelOpen},
           {"holding", c.holdingModule()},
+          {"useTools", c.useTools()},
+          {"tool", engine::Serializer<Tool>::Write(c.tool())},
           {"cards", cards},
           {"modules", modules}};
 }

@@ -126,7 +126,9 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
     SCOPED_TRACE(level.ToString());
     // Numbered from 1 and in order; a number the list skips is drawn at random when reached.
     EXPECT_GT(level.level_number, i == 0 ? 0 : levels.levels[i - 1].level_number);
-    if (i == 0) EXPECT_EQ(level.level_number, 1);
+    if (i == 0) {
+      EXPECT_EQ(level.level_number, 1);
+    }
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {

@@ -2,6 +2,9 @@
 // driver: the card-reading player takes out batteries, pulls the parts the cards name (by
 // colour, or a toy by its name), unscrews the plates first where a plate covers what a card
 // asks for, and defuses every bomb. The only penalty is one deliberate tap on a decoy wire.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,7 @@ TEST_F(RemovalScenario, LevelNineteenMeetsEachRemovalKindAndOneDecoyCostsThePena
   ASSERT_NE(pack, nullptr);
   EXPECT_EQ((*pack)["view"]["batteries"], 3);
   EXPECT_EQ((*pack)["solve"]["steps"].size(), 3U) << "a tap for each battery";
+  const std::string packPath = (*pack)["path"];
   const std::string decoy = Decoy(level);
   ASSERT_FALSE(decoy.empty());
   const float before = level["timeLeft"].get<float>();
@@ -75,7 +79,7 @@ TEST_F(RemovalScenario, LevelNineteenMeetsEachRemovalKindAndOneDecoyCostsThePena
   ASSERT_TRUE(DefuseBomb());
   level = Level();
   ExpectOnlyAskedModulesCompleted(level, decoy);
-  EXPECT_EQ(ModuleState((*pack)["path"])["view"]["batteries"], 0);
+  EXPECT_EQ(ModuleState(packPath)["view"]["batteries"], 0);
   const float afterFirst = level["timeLeft"].get<float>();
   EXPECT_GT(afterFirst, before - 3.0F - 10.0F) << "no other penalty on the way";
   Send({{"cmd", "tick"}, {"seconds", 3.0}});
@@ -127,6 +131,45 @@ TEST_F(RemovalScenario, LevelsTwentyFiveThirtyOneAndThirtySevenAreDefusedByReadi
     ASSERT_NO_FATAL_FAILURE(PlayRemovalLevel(levelNumber));
     app.reset();
   }
+}
+
+TEST_F(RemovalScenario, WithToolsOnTheScrewdriverIsTakenFromTheToolBarBeforeTheScrews) {
+  // A copy of the game whose level controller asks for tools.
+  contentDirectory = temp / "content";
+  std::filesystem::copy(DEFUSE_CONTENT_DIR, contentDirectory, std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = contentDirectory / "scenes" / "Bomb3D_Casual.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  std::string json = text.str();
+  const std::string controller = R"({"type": "BombGameManagerCasual", )";
+  ASSERT_NE(json.find(controller), std::string::npos);
+  json.replace(json.find(controller), controller.size(), controller + R"("useTools": true, )");
+  std::ofstream(scene) << json;
+
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(19));
+  ASSERT_TRUE(Level()["useTools"].get<bool>());
+  EXPECT_EQ(Level()["tool"], "Hand");
+  for (int bomb = 0; bomb < 2; ++bomb) {  // the pack and the plug take the hand
+    ASSERT_TRUE(DefuseBomb());
+    Send({{"cmd", "tick"}, {"seconds", 3.0}});
+    CloseAd();
+  }
+  CloseInstructions();
+  const Json level = Level();
+  const Json* covered = FirstOfKind(level, "Switch");
+  ASSERT_NE(covered, nullptr);
+  const Json& steps = (*covered)["solve"]["steps"];
+  ASSERT_EQ(steps.size(), 13U) << steps.dump();
+  EXPECT_NE(steps[0]["target"].get<std::string>().find("ToolSelection/Tools/Screwdriver"), std::string::npos)
+      << "the screwdriver first: " << steps[0].dump();
+  // The hand does nothing to a screw.
+  Send({{"cmd", "tap"}, {"object", steps[1]["target"]}});
+  Send({{"cmd", "tick"}, {"seconds", 0.4}});
+  EXPECT_EQ(ModuleState((*covered)["path"])["cover"]["view"]["screws"][0], 3);
+  ASSERT_TRUE(DefuseBomb());
+  EXPECT_EQ(Level()["tool"], "Screwdriver");
+  ExpectOnlyAskedModulesCompleted(Level());
+  EXPECT_EQ(Level()["gameState"], "Transition");
 }
 
 }  // namespace

@@ -7,6 +7,11 @@ namespace game {
 DEFUSE_COMPONENT_TYPE(ObjectVisualRemoval)
 
 void ObjectVisualRemoval::Awake() {
+  Remember();
+}
+
+void ObjectVisualRemoval::Remember() {
+  m_remembered = true;
   engine::Transform& t = transform();
   originalPosition = t.position();
   m_localPosition = t.localPosition();
@@ -16,10 +21,18 @@ void ObjectVisualRemoval::Awake() {
 }
 
 void ObjectVisualRemoval::RemoveFromPlay() {
+  if (!m_remembered) Remember();
+  m_removed = true;
+  if (!object().activeInHierarchy()) {
+    // Nothing is seen to fly (and nothing would move it): the part just stays off, where it
+    // belongs.
+    removing = false;
+    object().SetActive(false);
+    return;
+  }
   // Kept where it is in the world: the flight starts from the part's place on the bomb.
   object().SetParent(nullptr, /*worldPositionStays=*/true);
   removing = true;
-  m_removed = true;
 }
 
 void ObjectVisualRemoval::Update() {

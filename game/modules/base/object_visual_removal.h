@@ -14,6 +14,7 @@ namespace game {
 ///
 /// A part that has landed goes back under its old parent, hidden, so that it goes when the
 /// bomb goes; should the bomb go while the part is still in flight, the part goes with it.
+/// A part removed while it is not shown does not fly: it stays hidden in its place.
 class ObjectVisualRemoval : public engine::Component {
   DEFUSE_COMPONENT(ObjectVisualRemoval)
 
@@ -52,11 +53,15 @@ class ObjectVisualRemoval : public engine::Component {
  private:
   /// Ends a flight: the part hides and goes back under its parent where it now is.
   void Land();
+  /// Takes note of the part's parent and place (when it wakes, or when it is removed
+  /// before it ever woke).
+  void Remember();
 
   engine::Vec3 m_localPosition{0.0F};
   engine::Quat m_localRotation{1.0F, 0.0F, 0.0F, 0.0F};
   bool m_hadParent = false;
   bool m_removed = false;
+  bool m_remembered = false;
 };
 
 }  // namespace game

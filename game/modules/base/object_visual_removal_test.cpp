@@ -61,6 +61,14 @@ TEST_F(ObjectVisualRemovalTest, APartInFlightGoesWhenItsBombGoes) {
   EXPECT_EQ(world.Find("part"), nullptr);
 }
 
+TEST_F(ObjectVisualRemovalTest, APartRemovedWhileHiddenStaysInItsPlace) {
+  part->SetActive(false);
+  removal->RemoveFromPlay();
+  EXPECT_EQ(part->parent(), bomb) << "not left behind at the scene's root, where nothing would ever move it";
+  EXPECT_FALSE(removal->removing);
+  EXPECT_TRUE(removal->IsRemoved());
+}
+
 TEST_F(ObjectVisualRemovalTest, TheFlightEndsNearTheCamera) {
   removal->distanceFromOrigin = 100.0F;
   removal->hudZ = 2.0F;

@@ -15,7 +15,10 @@ void BatteryRemoveScript::Awake() {
   CreateInteractionArray();
   battery.clear();
   if (const engine::Object* pack = batteries.get()) {
-    for (size_t i = 0; i < pack->childCount(); ++i) battery.emplace_back(pack->GetChild(i));
+    // A cell the bomb's content switched off is not in this pack.
+    for (size_t i = 0; i < pack->childCount(); ++i) {
+      if (engine::Object* cell = pack->GetChild(i); cell->activeSelf()) battery.emplace_back(cell);
+    }
   }
   batteriesToRemove = static_cast<int>(battery.size());
   if (battery.empty()) ReportRemovalContentError(*this, "a battery pack without batteries");

@@ -17,7 +17,8 @@ class BatteryRemoveScript : public ModuleClass {
 
  public:
   // ---- scene data -------------------------------------------------------------------------
-  /// Its children are the batteries, in the order they come out.
+  /// Its active children are the batteries, in the order they come out (content shortens a
+  /// pack by switching cells off).
   engine::Ref<engine::Object> batteries;
 
   template <typename T>

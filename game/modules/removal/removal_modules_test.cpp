@@ -103,6 +103,22 @@ TEST_F(RemovalModulesTest, EachTapTakesOutTheNextBatteryInOrderAndTheLastComplet
   for (const auto& cell : pack->battery) EXPECT_TRUE(cell->activeSelf());
 }
 
+TEST_F(RemovalModulesTest, ACellSwitchedOffIsNoBatteryOfThePack) {
+  engine::Object* holder = world.CreateObject("holder", bomb);
+  holder->SetActive(false);
+  engine::Object* o = content.Instantiate("modules/removal/battery_pack", holder);
+  ASSERT_NE(o, nullptr);
+  o->Find("batteries/cell_2")->SetActive(false);
+  holder->SetActive(true);
+  auto* pack = o->GetComponent<BatteryRemoveScript>();
+  pack->ReportTo(host);
+  world.TickFrames(1);
+  EXPECT_EQ(pack->GetBaterriesToRemove(), 2);
+  TapOn(*o);
+  TapOn(*o);
+  EXPECT_TRUE(pack->IsCompleted()) << "two cells, two taps";
+}
+
 TEST_F(RemovalModulesTest, APartTakesATapPerLookPlaysItsSoundAndShowsItsUsedLook) {
   struct Case {
     const char* prefab;
