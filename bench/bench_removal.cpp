@@ -36,10 +36,14 @@ struct BombWorld {
   engine::Object* SetUpBomb() {
     engine::Object* root = content.Instantiate(kLargestBomb);
     if (!root) return nullptr;
-    if (auto* bomb = root->GetComponent<game::BombInfo>()) bomb->SetupModuleCompletion({}, host);
+    auto* bomb = root->GetComponent<game::BombInfo>();
+    if (!bomb) return nullptr;
+    bomb->SetupModuleCompletion({}, host);
     world.TickFrames(1);
+    modules = bomb->Modules().size();
     return root;
   }
+  size_t modules = 0;
 };
 
 void BM_RemovalPlayFrameLargestBomb(benchmark::State& state) {
@@ -49,6 +53,11 @@ void BM_RemovalPlayFrameLargestBomb(benchmark::State& state) {
     state.SkipWithError("bomb 227 did not load");
     return;
   }
+  if (w.modules != 8) {
+    state.SkipWithError("bomb 227 has not its eight modules");
+    return;
+  }
+  state.counters["modules"] = static_cast<double>(w.modules);
   // Parts in flight: the plate over the pack and the pack's first battery.
   auto* plate = bomb->Find("modules/plate_pack/panel")->GetComponent<game::ObjectVisualRemoval>();
   auto* cell = bomb->Find("modules/battery_pack/batteries/cell_0")->GetComponent<game::ObjectVisualRemoval>();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/scenarios/bomb_player.h"
@@ -35,11 +36,15 @@ class RemovalScenario : public scenarios::BombPlayer {
   }
 
   /// Plays the bombs of the level on screen, checking each, and collects the reward.
-  void PlayRemovalLevel(int levelNumber) {
+  void PlayRemovalLevel(int levelNumber, const std::vector<int>& bombNumbers) {
     const int bombs = Level()["bombs"].get<int>();
+    ASSERT_EQ(bombs, static_cast<int>(bombNumbers.size()));
     for (int bomb = 0; bomb < bombs; ++bomb) {
       SCOPED_TRACE("level " + std::to_string(levelNumber) + " bomb " + std::to_string(bomb + 1));
       ASSERT_EQ(Level()["bombIndex"].get<int>(), bomb);
+      const std::string path = Level()["modules"][0]["path"];
+      EXPECT_EQ(path.rfind("bomb_" + std::to_string(bombNumbers[static_cast<size_t>(bomb)]) + "/", 0), 0U)
+          << "the level's own bomb: " << path;
       ASSERT_TRUE(DefuseBomb());
       ExpectOnlyAskedModulesCompleted(Level());
       EXPECT_EQ(Level()["gameState"], "Transition");
@@ -125,10 +130,12 @@ TEST_F(RemovalScenario, LevelNineteenMeetsEachRemovalKindAndOneDecoyCostsThePena
 }
 
 TEST_F(RemovalScenario, LevelsTwentyFiveThirtyOneAndThirtySevenAreDefusedByReadingTheCards) {
-  for (int levelNumber : {25, 31, 37}) {
+  const std::vector<std::pair<int, std::vector<int>>> levels = {
+      {25, {223, 224}}, {31, {225, 226, 229}}, {37, {227, 228, 12}}};
+  for (const auto& [levelNumber, bombNumbers] : levels) {
     SCOPED_TRACE(levelNumber);
     ASSERT_NO_FATAL_FAILURE(LaunchAt(levelNumber));
-    ASSERT_NO_FATAL_FAILURE(PlayRemovalLevel(levelNumber));
+    ASSERT_NO_FATAL_FAILURE(PlayRemovalLevel(levelNumber, bombNumbers));
     app.reset();
   }
 }
