@@ -205,8 +205,7 @@ const std::pair<std::string, std::string> kDarkBody = {
     R"({"children": [{"name": "shell", "components": [{"type": "MeshRenderer", "material": {"color": "#22222c"}}]}]})"};
 
 /// The step card with the variants of the removal kinds as well.
-const std::pair<std::string, std::string> kRemovalCards = {
-    "ui/instructions/step_card.json", R"({"children": [
+const std::pair<std::string, std::string> kRemovalCards = {"ui/instructions/step_card.json", R"({"children": [
         {"components": [{"type": "InstructionStepItem", "moduleType": "Button"}]},
         {"components": [{"type": "InstructionStepItem", "moduleType": "Wire"}]},
         {"components": [{"type": "InstructionStepItem", "moduleType": "Batteries"}]},

@@ -27,8 +27,8 @@ bool LookAlike(const ModuleLooks& a, const ModuleLooks& b) {
   }
   if (a.color.has_value() != b.color.has_value()) return false;
   if (!a.color) return true;
-  const float d = std::max({std::abs(a.color->r - b.color->r), std::abs(a.color->g - b.color->g),
-                            std::abs(a.color->b - b.color->b)});
+  const float d = std::max(
+      {std::abs(a.color->r - b.color->r), std::abs(a.color->g - b.color->g), std::abs(a.color->b - b.color->b)});
   return d <= 0.2F;
 }
 
@@ -48,10 +48,11 @@ std::vector<std::pair<size_t, size_t>> FindLookalikeModules(const std::vector<Mo
 void ReportLookalikeModules(const std::string& bombName, const std::vector<ModuleClass*>& modules) {
   for (const auto& [i, j] : FindLookalikeModules(modules)) {
     const engine::Json kind = engine::Serializer<ModuleType>::Write(modules[i]->moduleType);
-    engine::log::Error("bomb \"{}\": modules \"{}\" and \"{}\" are both {} and look alike: a card cannot tell which one "
-                       "it asks for",
-                       bombName, modules[i]->object().name, modules[j]->object().name,
-                       kind.is_string() ? kind.get<std::string>() : kind.dump());
+    engine::log::Error(
+        "bomb \"{}\": modules \"{}\" and \"{}\" are both {} and look alike: a card cannot tell which one "
+        "it asks for",
+        bombName, modules[i]->object().name, modules[j]->object().name,
+        kind.is_string() ? kind.get<std::string>() : kind.dump());
   }
 }
 

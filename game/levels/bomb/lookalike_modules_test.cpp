@@ -81,9 +81,10 @@ TEST(LookalikeModules, ABombLoadedWithLookalikesIsReportedByBombAndModules) {
   c->moduleType = ModuleType::RemovablePart;
   ReportLookalikeModules("bomb_9", {a, b, c, nullptr});
   ASSERT_EQ(log.lines.size(), 1U);
-  EXPECT_EQ(log.lines[0],
-            "bomb \"bomb_9\": modules \"pack_left\" and \"pack_right\" are both Batteries and look alike: a card cannot "
-            "tell which one it asks for");
+  EXPECT_EQ(
+      log.lines[0],
+      "bomb \"bomb_9\": modules \"pack_left\" and \"pack_right\" are both Batteries and look alike: a card cannot "
+      "tell which one it asks for");
 }
 
 }  // namespace

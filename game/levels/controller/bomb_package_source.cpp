@@ -30,7 +30,9 @@ bool BombPackageSource::IsPastConfiguredLevels(int levelId) const {
   // are drawn from the list at random), not past its length.
   int configured = 0;
   if (m_LevelsConfig) {
-    for (const LevelsConfig::Level& level : m_LevelsConfig->levels) configured = std::max(configured, level.level_number);
+    for (const LevelsConfig::Level& level : m_LevelsConfig->levels) {
+      configured = std::max(configured, level.level_number);
+    }
   }
   return levelId >= configured;
 }

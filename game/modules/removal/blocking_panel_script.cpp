@@ -32,8 +32,8 @@ const engine::Object* ScrewdriverButton(const engine::World& world) {
 void BlockingPanelScript::Awake() {
   ModuleClass::Awake();
   if (tapsToUnscrew < 1) {
-    engine::log::Error("BlockingPanelScript {}: tapsToUnscrew {} is below 1; each screw takes 1 tap",
-                       object().name, tapsToUnscrew);
+    engine::log::Error("BlockingPanelScript {}: tapsToUnscrew {} is below 1; each screw takes 1 tap", object().name,
+                       tapsToUnscrew);
     tapsToUnscrew = 1;
   }
 }

@@ -13,7 +13,8 @@ void ReportRemovalContentError(const ModuleClass& module, std::string_view probl
   const engine::Object* root = &self;
   while (root->parent() != nullptr) root = root->parent();
   std::string where = self.name;
-  for (const engine::Object* o = self.parent(); o != nullptr && o != root; o = o->parent()) where = o->name + "/" + where;
+  for (const engine::Object* o = self.parent(); o != nullptr && o != root; o = o->parent())
+    where = o->name + "/" + where;
   engine::log::Error("bomb \"{}\": module \"{}\": {}", root->name, where, problem);
 }
 
