@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/testing/log_capture.h"
 #include "tests/scenarios/bomb_player.h"
 
 namespace {
@@ -127,6 +128,27 @@ TEST_F(RemovalScenario, LevelNineteenMeetsEachRemovalKindAndOneDecoyCostsThePena
   CloseAd();
   CollectReward(Reward::Decline);
   EXPECT_EQ(Progress(), 19);
+}
+
+TEST_F(RemovalScenario, LevelThreesSecondBombAsksForExactlyTheOneRemovablePartTheTutorialHandsOverTo) {
+  Launch();
+  PlayLevel();
+  PlayLevel();
+  ASSERT_EQ(Level()["levelIndex"], 2);
+  const engine::testing::LogCapture log(engine::log::Level::Info);
+  ASSERT_TRUE(DefuseBomb());
+  Send({{"cmd", "tick"}, {"seconds", 3.0}});
+  CloseAd();
+  const Json level = Level();
+  ASSERT_EQ(level["bombIndex"], 1);
+  int parts = 0;
+  for (const Json& m : level["modules"]) parts += m["kind"] == "RemovablePart" ? 1 : 0;
+  EXPECT_EQ(parts, 1) << "one removable part on bomb 5";
+  int partCards = 0;
+  for (const Json& card : level["cards"]) partCards += card["kind"] == "RemovablePart" ? 1 : 0;
+  EXPECT_EQ(partCards, 1) << "and its card";
+  EXPECT_EQ(log.Count("the removable-part tutorial step would start here"), 1);
+  ASSERT_TRUE(DefuseBomb());
 }
 
 TEST_F(RemovalScenario, LevelsTwentyFiveThirtyOneAndThirtySevenAreDefusedByReadingTheCards) {
