@@ -19,6 +19,7 @@
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "game/guidance/instructions/card_variant_files.h"
+#include "game/levels/bomb/bomb_info.h"
 #include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/i_content_check.h"
@@ -26,6 +27,9 @@
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
 #include "game/modules/parking/parking_jam.h"
+#include "game/modules/removal/battery_remove_script.h"
+#include "game/modules/removal/blocking_panel_script.h"
+#include "game/modules/removal/removable_parts_scripts.h"
 
 namespace game {
 
@@ -264,6 +268,7 @@ class Pass {
       if (c->Type().name == kBombComponent) {
         CheckBomb(file, *doc, *c);
         CheckLooks(file, *root, pointers);
+        CheckRemovalParts(file, *root, *c, pointers);
         break;
       }
     }
@@ -412,7 +417,52 @@ class Pass {
     check.CheckBomb(modules, bodies);
   }
 
+  /// Parts a player takes off the bomb: a pack needs batteries and a part its looks, or
+  /// there is nothing to take off; a screw plate never completes, so it may not stand in
+  /// the bomb's module list.
+  void CheckRemovalParts(const std::string& file, const Object& root, const engine::Component& info,
+                         const std::unordered_map<const Object*, std::string>& pointers) {
+    auto pointerOf = [&](const Object* object) {
+      while (object != nullptr && !pointers.contains(object)) object = object->parent();
+      return object == nullptr ? std::string() : pointers.at(object);
+    };
+    auto children = [](const engine::Ref<Object>& ref) { return ref ? ref->childCount() : size_t{0}; };
+    // A pack's batteries are its cells that are switched on.
+    auto activeChildren = [](const engine::Ref<Object>& ref) {
+      size_t n = 0;
+      for (size_t i = 0; ref && i < ref->childCount(); ++i) n += ref->GetChild(i)->activeSelf() ? 1 : 0;
+      return n;
+    };
+    root.Visit(/*includeInactive=*/true, [&](const Object& object) {
+      if (const auto* pack = object.GetComponent<BatteryRemoveScript>(); pack && activeChildren(pack->batteries) == 0) {
+        Report(file, pointerOf(&object),
+               fmt::format("battery pack \"{}\" has no batteries (no active children under its \"batteries\" node), so "
+                           "there is nothing to take out",
+                           object.name));
+      }
+      if (const auto* part = object.GetComponent<RemovablePartsScripts>(); part && children(part->partStates) == 0) {
+        Report(file, pointerOf(&object),
+               fmt::format("removable part \"{}\" has no looks (no children under its \"partStates\" node), so "
+                           "there is nothing to pull off",
+                           object.name));
+      }
+      return true;
+    });
+    const auto* bomb = dynamic_cast<const BombInfo*>(&info);
+    if (bomb == nullptr) return;
+    for (size_t i = 0; i < bomb->modules.size(); ++i) {
+      const Object* listed = bomb->modules[i].get();
+      if (listed == nullptr || listed->GetComponent<BlockingPanelScript>() == nullptr) continue;
+      const std::string listPointer = FieldPointer(&m_docOfBomb, "", kBombComponent, "modules");
+      Report(file, listPointer.ends_with("/modules") ? listPointer + "/" + std::to_string(i) : listPointer,
+             fmt::format("screw plate \"{}\" is in the bomb's module list, but a plate never completes (it only "
+                         "uncovers what lies behind it): list the modules it covers instead",
+                         listed->name));
+    }
+  }
+
   void CheckBomb(const std::string& file, const Json& doc, const engine::Component& info) {
+    m_docOfBomb = doc;
     ++m_summary.bombs;
     m_bombFiles.insert(file);
     const Json fields = info.Type().writeFields(info);
@@ -558,6 +608,8 @@ class Pass {
   }
 
   fs::path m_dir;
+  /// The file of the bomb being checked (CheckBomb sets it for the checks that follow).
+  Json m_docOfBomb;
   engine::World m_world;
   engine::ContentLibrary m_library;
   ContentValidator::Summary& m_summary;

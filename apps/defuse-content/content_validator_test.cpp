@@ -249,6 +249,13 @@ const std::pair<std::string, std::string> kDarkBody = {
     "bodies/dark.json",
     R"({"children": [{"name": "shell", "components": [{"type": "MeshRenderer", "material": {"color": "#22222c"}}]}]})"};
 
+/// The step card with the variants of the removal kinds as well.
+const std::pair<std::string, std::string> kRemovalCards = {"ui/instructions/step_card.json", R"({"children": [
+        {"components": [{"type": "InstructionStepItem", "moduleType": "Button"}]},
+        {"components": [{"type": "InstructionStepItem", "moduleType": "Wire"}]},
+        {"components": [{"type": "InstructionStepItem", "moduleType": "Batteries"}]},
+        {"components": [{"type": "InstructionStepItem", "moduleType": "RemovablePart"}]}]})"};
+
 const RuleCase kRuleCases[] = {
     {"KindPickedWhenTheModuleWakesWithoutCard",
      {{"modules/keypad.json", R"({"components": [{"type": "ValidatorTestAwakeKeypad"}]})"},
@@ -353,6 +360,33 @@ const RuleCase kRuleCases[] = {
      {{"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}, {"m_id": 5}]})"}},
      "config/levels.json: /GeneralLevels/1/m_id: the catalogue names bomb 5, which has no template "
      "(no file bombs/general/bomb_5.json)"},
+    {"BatteryPackWithoutBatteries",
+     {kRemovalCards,
+      {"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#pack"]}], "children": [{"name": "pack",
+           "components": [{"type": "BatteryRemoveScript", "batteries": "#pack/cells"}], "children": [{"name": "cells"}]}]})"}},
+     "bombs/general/bomb_1.json: /children/0: battery pack \"pack\" has no batteries (no active children under "
+     "its \"batteries\" node), so there is nothing to take out"},
+    {"RemovablePartWithoutLooks",
+     {kRemovalCards,
+      {"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#toy"]}], "children": [{"name": "toy",
+           "components": [{"type": "RemovablePartsScripts", "toyPart": true, "label": "DUCK"}]}]})"}},
+     "bombs/general/bomb_1.json: /children/0: removable part \"toy\" has no looks (no children under its "
+     "\"partStates\" node), so there is nothing to pull off"},
+    {"ScrewPlateInTheModuleList",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a", "#plate"]}], "children": [{"name": "a", "prefab": "modules/button"},
+           {"name": "plate", "components": [{"type": "BlockingPanelScript", "coveredModules": ["#a"]}]}]})"}},
+     "bombs/general/bomb_1.json: /components/0/modules/1: screw plate \"plate\" is in the bomb's module list, but a "
+     "plate never completes (it only uncovers what lies behind it): list the modules it covers instead"},
+    {"TwoModulesOfAKindWhoseCardsReadAlike",
+     {{"bombs/general/bomb_1.json",
+       R"({"components": [{"type": "BombInfo", "modules": ["#a", "#b"]}], "children": [
+           {"name": "a", "prefab": "modules/button", "overrides": {"": {"components": {"ValidatorTestModule": {"label": "arm"}}}}},
+           {"name": "b", "prefab": "modules/button", "overrides": {"": {"components": {"ValidatorTestModule": {"label": "ARM"}}}}}]})"}},
+     "bombs/general/bomb_1.json: /children/1: modules \"a\" and \"b\" are both Button and their cards read alike "
+     "(\"ARM\"): a card cannot tell which one it asks for (give them different colours, labels or texts)"},
     {"CatalogueListsAnOrdinaryNumberAsGift",
      {{"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}], "GiftLevels": [{"m_id": 1}]})"}},
      "config/levels.json: /GiftLevels/0/m_id: bomb 1 is listed among the gift bombs, but gift bombs are numbered from "

@@ -12,6 +12,7 @@
 #include "apps/defuse-content/color_vision.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/guidance/instructions/card_content.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/buttons/button_module_script.h"
 
@@ -69,6 +70,27 @@ void ModuleLooksCheck::CheckBomb(const std::vector<Module>& modules, const std::
                            "is needed",
                            m->object->name, ShownName(*m), Hex(*m->looks.color), body.name, Hex(body.color), contrast,
                            kMinBodyContrast));
+    }
+  }
+  // Two modules of one kind whose cards read the same: a card could mean either.
+  for (size_t i = 0; i < modules.size(); ++i) {
+    for (size_t j = i + 1; j < modules.size(); ++j) {
+      const Module& a = modules[i];
+      const Module& b = modules[j];
+      if (a.kind != b.kind || a.kind == ModuleType::None) continue;
+      const CardContent ca = DescribeCard(a.kind, a.looks);
+      const CardContent cb = DescribeCard(b.kind, b.looks);
+      const bool tintsDiffer =
+          ca.tint.has_value() != cb.tint.has_value() ||
+          (ca.tint && std::max({std::abs(ca.tint->r - cb.tint->r), std::abs(ca.tint->g - cb.tint->g),
+                                std::abs(ca.tint->b - cb.tint->b)}) > 0.2F);
+      if (ca.variant != cb.variant || ca.text != cb.text || tintsDiffer || ca.picture != cb.picture) continue;
+      const engine::Json kindName = engine::Serializer<ModuleType>::Write(a.kind);
+      m_report(b.pointer, fmt::format("modules \"{}\" and \"{}\" are both {} and their cards read alike (\"{}\"): a "
+                                      "card cannot tell which one it asks for (give them different colours, labels or "
+                                      "texts)",
+                                      a.object->name, b.object->name,
+                                      kindName.is_string() ? kindName.get<std::string>() : kindName.dump(), ca.text));
     }
   }
   using D = ColorVision::Deficiency;

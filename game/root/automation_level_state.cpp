@@ -30,8 +30,11 @@ engine::Json LevelState(const BombGameManager& c) {
                       {"completed", module->IsCompleted()},
                       {"accepted", c.IsModuleSolved(*module)}};
     m["looks"] = LooksJson(module->GetLooks());
-    m["solve"] = engine::Serializer<SolveHint>::Write(module->GetSolveHint());
+    m["solve"] = engine::Serializer<SolveHint>::Write(module->GetPlayerSolveHint());
     if (engine::Json view = module->GetVisibleState(); view.is_object() && !view.empty()) m["view"] = std::move(view);
+    if (const ModuleClass* cover = module->cover()) {
+      m["cover"] = {{"path", cover->object().Path()}, {"view", cover->GetVisibleState()}};
+    }
     modules.push_back(std::move(m));
   }
   engine::Json cards = engine::Json::array();
@@ -55,6 +58,8 @@ engine::Json LevelState(const BombGameManager& c) {
           {"timeLeft", c.timeLeft()},
           {"instructionsOpen", panelOpen},
           {"holding", c.holdingModule()},
+          {"useTools", c.useTools()},
+          {"tool", engine::Serializer<Tool>::Write(c.tool())},
           {"cards", cards},
           {"modules", modules}};
 }

@@ -124,8 +124,11 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
   for (size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     SCOPED_TRACE(level.ToString());
-    // Ascending and unique; the module groups' levels fill the numbers between them.
+    // Numbered from 1 and in order; a number the list skips is drawn at random when reached.
     EXPECT_GT(level.level_number, i == 0 ? 0 : levels.levels[i - 1].level_number);
+    if (i == 0) {
+      EXPECT_EQ(level.level_number, 1);
+    }
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {
@@ -191,7 +194,13 @@ TEST_F(FirstLevelsTest, EveryBombAssemblesInEverySettingWithPlayableModules) {
         const engine::Ray ray{kCameraFromBomb, glm::normalize(box.center - kCameraFromBomb)};
         const auto hit = physics->Raycast(ray, engine::PhysicsWorld::kInfinity, ModuleClass::kTapRaycastMask);
         ASSERT_TRUE(hit.has_value());
-        EXPECT_TRUE(module.IsInteractable(*hit->object)) << "the ray meets " << hit->object->name;
+        if (const ModuleClass* cover = module.cover()) {
+          // Behind a screw plate: the tap meets the plate until the plate is off.
+          EXPECT_TRUE(hit->object == &cover->object() || hit->object->IsChildOf(cover->object()))
+              << "the ray meets " << hit->object->name << ", not the plate over the module";
+        } else {
+          EXPECT_TRUE(module.IsInteractable(*hit->object)) << "the ray meets " << hit->object->name;
+        }
         for (size_t j = 0; j < i; ++j) {
           EXPECT_FALSE(Overlap(box, modules[j]->GetColliderBounds())) << "overlaps " << modules[j]->object().name;
         }

@@ -12,6 +12,7 @@
 #include "game/app/profile/user.h"
 #include "game/levels/bomb/change_module_object.h"
 #include "game/levels/bomb/chest_key_slot.h"
+#include "game/levels/bomb/lookalike_modules.h"
 #include "game/modules/base/i_module_host.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void BombInfo::SetupModuleCompletion(const BombLevelContext& level, const Module
                                      const ModuleReport& onFailed) {
   ApplyBombSettings(level);
   CheckChangeModules();
+  ReportLookalikeModules(object().name, Modules());
   SetupKeys(level);
   ConnectModules(onSuccess, onFailed, nullptr);
 }
@@ -50,6 +52,7 @@ void BombInfo::SetupModuleCompletion(const BombLevelContext& level, const Module
 void BombInfo::SetupModuleCompletion(const BombLevelContext& level, IModuleHost& host) {
   ApplyBombSettings(level);
   CheckChangeModules();
+  ReportLookalikeModules(object().name, Modules());
   SetupKeys(level);
   ConnectModules({}, {}, &host);
 }

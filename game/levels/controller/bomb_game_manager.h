@@ -136,6 +136,10 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
 
   void HoldModule(bool holding) { m_round.HoldModule(holding); }
   void SetTool(Tool tool) { m_tool = tool; }
+  /// The HUD's tool bar: only on a level that uses tools.
+  void SelectTool(Tool tool) override {
+    if (m_useTools) m_tool = tool;
+  }
 
   // ---- the level's steps (the casual variant supplies the level-specific ones) --------------------------
   virtual void SetupGame(int levelId, bool toWorkshop);

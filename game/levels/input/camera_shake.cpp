@@ -37,11 +37,16 @@ void CameraShake::Restore() {
 }
 
 engine::Routine CameraShake::Run(float intensity, float duration, engine::Random& random) {
+  // The camera first moves with the next frame: a shake set off by a tap (a penalty) must
+  // not move the view under the rest of that frame, where other modules still judge the
+  // same tap by a ray from the camera.
+  co_await engine::NextFrame{};
   float elapsed = 0.0F;
   while (elapsed < duration) {
     const float x = random.Range(-1.0F, 1.0F) * intensity;
     const float y = random.Range(-1.0F, 1.0F) * intensity;
-    transform().SetLocalPosition(engine::Vec3(x, y, m_rest.z));
+    // Offsets from the remembered place, not from the parent's origin.
+    transform().SetLocalPosition(engine::Vec3(m_rest.x + x, m_rest.y + y, m_rest.z));
     elapsed += world().time().deltaTime;
     co_await engine::NextFrame{};
   }

@@ -35,14 +35,23 @@ TEST_F(CameraShakeTest, ShakesWithinTheIntensityAndReturnsExactlyToItsPlace) {
   std::set<std::pair<float, float>> offsets;
   while (shake->shaking()) {
     EXPECT_EQ(position().z, rest.z);
-    EXPECT_LE(std::abs(position().x), 0.1F);
-    EXPECT_LE(std::abs(position().y), 0.1F);
+    // Around its own place, wherever that is: a camera at rest away from the origin does
+    // not jump to it (the bomb would leave the screen for the length of the shake).
+    EXPECT_LE(std::abs(position().x - rest.x), 0.1F + 1e-5F);
+    EXPECT_LE(std::abs(position().y - rest.y), 0.1F + 1e-5F);
     offsets.insert({position().x, position().y});
     world.TickFrames(1);
     ASSERT_LT(world.time().time, 1.0) << "the shake never ended";
   }
   EXPECT_GT(offsets.size(), 10U) << "a new offset every frame";
   EXPECT_EQ(position(), rest);
+}
+
+TEST_F(CameraShakeTest, TheCameraStaysForTheRestOfTheFrameThatSetTheShakeOff) {
+  shake->Shake(0.1F, 0.5F, world.random());
+  EXPECT_EQ(position(), rest) << "taps judged later in this frame see what the player saw";
+  world.TickFrames(1);
+  EXPECT_NE(position(), rest);
 }
 
 TEST_F(CameraShakeTest, OverlappingShakesReturnToThePlaceBeforeTheFirst) {

@@ -33,6 +33,9 @@ class IModuleHost {
   [[nodiscard]] virtual bool inGameInstructions() const = 0;
   [[nodiscard]] virtual Tool tool() const = 0;
   [[nodiscard]] virtual bool useTools() const = 0;
+  /// Puts `tool` in the player's hand (the HUD's tool bar, on levels that use tools). A host
+  /// without tools ignores it.
+  virtual void SelectTool(Tool /*tool*/) {}
   /// Set while one module holds the input (a held button, a dragged wire): the countdown
   /// pauses, the bomb does not turn and no module sees taps.
   [[nodiscard]] virtual bool holdingModule() const = 0;

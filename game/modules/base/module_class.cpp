@@ -305,4 +305,12 @@ ModuleBounds ModuleClass::GetColliderBounds() const {
 
 engine::Json ModuleClass::GetVisibleState() const { return engine::Json::object(); }
 
+SolveHint ModuleClass::GetPlayerSolveHint() const {
+  if (const ModuleClass* c = cover()) {
+    SolveHint first = c->GetSolveHint();
+    if (!first.steps.empty()) return first;
+  }
+  return GetSolveHint();
+}
+
 }  // namespace game

@@ -153,6 +153,12 @@ class ModuleClass : public engine::Component {
   /// key faces and display, drum numbers, a gauge's fill, the hour shown … Never what the
   /// player cannot see (an unprinted code, a hidden target). The base has nothing to add.
   [[nodiscard]] virtual engine::Json GetVisibleState() const;
+  /// A cover in front of this module (a screw plate), named by the cover itself: while the
+  /// cover has something left to do, a player works it first and cannot reach this module.
+  void SetCover(ModuleClass* cover) { m_cover = cover; }
+  [[nodiscard]] ModuleClass* cover() const { return m_cover.get(); }
+  /// The cover's hint while it has steps, else the module's own (what automation reports).
+  [[nodiscard]] SolveHint GetPlayerSolveHint() const;
   /// Called once when the bomb is set up; a module that needs its own render layers puts
   /// itself on them here.
   virtual void SetupModuleLayers() {}
@@ -227,6 +233,7 @@ class ModuleClass : public engine::Component {
   std::weak_ptr<char> m_hostLife;
   bool m_hostTracked = false;
   bool m_lockRotation = false;
+  engine::Ref<ModuleClass> m_cover;
 };
 
 }  // namespace game
