@@ -18,10 +18,13 @@
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "game/guidance/instructions/card_variant_files.h"
+#include "game/levels/bomb/bomb_info.h"
 #include "game/levels/config/bomb_level_settings.h"
 #include "game/levels/config/levels.h"
 #include "game/modules/base/module_class.h"
 #include "game/modules/base/module_type.h"
+#include "game/modules/crates/module_completion_special_event.h"
+#include "game/modules/crates/module_special_event_helper.h"
 
 namespace game {
 
@@ -252,6 +255,7 @@ class Pass {
       if (c->Type().name == kBombComponent) {
         CheckBomb(file, *doc, *c);
         CheckLooks(file, *root, pointers);
+        CheckCrates(file, *root, pointers);
         break;
       }
     }
@@ -349,6 +353,66 @@ class Pass {
     const ModuleLooksCheck check(
         m_dir, [&](const std::string& pointer, std::string message) { Report(file, pointer, std::move(message)); });
     check.CheckBomb(modules, bodies);
+  }
+
+  /// Crates: every crate and crate event is named, an event has a crate of its name below
+  /// it, and what opens a crate is not in the bomb's module list (a watched module there
+  /// costs a penalty when the controller has not asked for it; one that opens its crate
+  /// directly never reports and could never be solved).
+  void CheckCrates(const std::string& file, const Object& root,
+                   const std::unordered_map<const Object*, std::string>& pointers) {
+    const auto* info = root.GetComponent<BombInfo>();
+    if (info == nullptr) return;
+    auto pointerOf = [&](const Object* object) {
+      while (object != nullptr && !pointers.contains(object)) object = object->parent();
+      return object == nullptr ? std::string() : pointers.at(object);
+    };
+    std::set<const Object*> listed;
+    for (const auto& ref : info->modules) {
+      if (const Object* o = ref.get()) listed.insert(o);
+    }
+    const auto helpers = root.GetComponentsInChildren<ModuleSpecialEventHelper>(true);
+    for (const ModuleSpecialEventHelper* helper : helpers) {
+      if (!helper->SpecialEventName().empty()) continue;
+      Report(file, pointerOf(&helper->object()),
+             fmt::format("bomb '{}': crate '{}' is unnamed (ModuleSpecialEventHelper m_specialEventName): no crate "
+                         "event can open it",
+                         root.name, helper->object().parent() ? helper->object().parent()->name : helper->object().name));
+    }
+    for (const ModuleCompletionSpecialEvent* event : root.GetComponentsInChildren<ModuleCompletionSpecialEvent>(true)) {
+      const std::string at = pointerOf(&event->object());
+      if (event->m_specialEventName.empty()) {
+        Report(file, at,
+               fmt::format("bomb '{}': crate event on '{}' is unnamed (m_specialEventName): it opens no crate",
+                           root.name, event->object().name));
+      } else {
+        const auto holders = event->GetComponentsInChildren<ModuleSpecialEventHelper>(true);
+        const bool found = std::any_of(holders.begin(), holders.end(), [&](const ModuleSpecialEventHelper* h) {
+          return h->SpecialEventName() == event->m_specialEventName;
+        });
+        if (!found) {
+          Report(file, at,
+                 fmt::format("bomb '{}': no crate named '{}' below the crate event on '{}'", root.name,
+                             event->m_specialEventName, event->object().name));
+        }
+      }
+      for (const auto& ref : event->modules) {
+        const Object* watched = ref.get();
+        if (watched == nullptr || !listed.contains(watched)) continue;
+        Report(file, pointerOf(watched),
+               fmt::format("bomb '{}': crate module '{}' is in the bomb's module list; completing it to open the "
+                           "crate would cost a penalty",
+                           root.name, watched->name));
+      }
+    }
+    for (const Object* o : listed) {
+      const auto* module = o->GetComponent<ModuleClass>();
+      if (module == nullptr || !module->specialEventModule) continue;
+      Report(file, pointerOf(o),
+             fmt::format("bomb '{}': module '{}' opens a crate instead of reporting (specialEventModule), so as one "
+                         "of the bomb's modules it could never be solved",
+                         root.name, o->name));
+    }
   }
 
   void CheckBomb(const std::string& file, const Json& doc, const engine::Component& info) {
