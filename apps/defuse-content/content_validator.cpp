@@ -374,10 +374,11 @@ class Pass {
     const auto helpers = root.GetComponentsInChildren<ModuleSpecialEventHelper>(true);
     for (const ModuleSpecialEventHelper* helper : helpers) {
       if (!helper->SpecialEventName().empty()) continue;
-      Report(file, pointerOf(&helper->object()),
-             fmt::format("bomb '{}': crate '{}' is unnamed (ModuleSpecialEventHelper m_specialEventName): no crate "
-                         "event can open it",
-                         root.name, helper->object().parent() ? helper->object().parent()->name : helper->object().name));
+      Report(
+          file, pointerOf(&helper->object()),
+          fmt::format("bomb '{}': crate '{}' is unnamed (ModuleSpecialEventHelper m_specialEventName): no crate "
+                      "event can open it",
+                      root.name, helper->object().parent() ? helper->object().parent()->name : helper->object().name));
     }
     for (const ModuleCompletionSpecialEvent* event : root.GetComponentsInChildren<ModuleCompletionSpecialEvent>(true)) {
       const std::string at = pointerOf(&event->object());

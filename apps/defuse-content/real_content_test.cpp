@@ -50,7 +50,7 @@ TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.lines,
               ::testing::ElementsAre(::testing::MatchesRegex(
-                  "content OK: [0-9]+ files, 23 bombs, 9 module kinds with [0-9]+ card variants, 16 levels")));
+                  "content OK: [0-9]+ files, 27 bombs, 9 module kinds with [0-9]+ card variants, 20 levels")));
 }
 
 // A card variant moved to another kind leaves the shipped wires without a card.
@@ -92,7 +92,16 @@ TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
   const size_t general = catalogue["GeneralLevels"].size();
   const size_t gifts = catalogue["GiftLevels"].size();
   ASSERT_GE(coins.size(), 16U);
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
+  // The general bombs as runs of numbers: "1-20, 320-323".
+  std::string runs;
+  const engine::Json& ids = catalogue["GeneralLevels"];
+  for (size_t i = 0; i < ids.size();) {
+    size_t j = i;
+    while (j + 1 < ids.size() && ids[j + 1]["m_id"].get<int>() == ids[j]["m_id"].get<int>() + 1) ++j;
+    runs += fmt::format("{}{}-{}", runs.empty() ? "" : ", ", ids[i]["m_id"].get<int>(), ids[j]["m_id"].get<int>());
+    i = j + 1;
+  }
+  EXPECT_THAT(section, HasSubstr(fmt::format("bombs {} and gift bombs 1001-{}", runs, 1000 + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
   EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),

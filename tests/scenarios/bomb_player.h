@@ -130,9 +130,8 @@ class BombPlayer : public scenarios::GameSession {
         }
       }
     }
-    const auto next = std::find_if(level["cards"].begin(), level["cards"].end(), [](const Json& c) {
-      return !c["checked"].get<bool>() && !c["crate"].get<bool>();
-    });
+    const auto next = std::find_if(level["cards"].begin(), level["cards"].end(),
+                                   [](const Json& c) { return !c["checked"].get<bool>() && !c["crate"].get<bool>(); });
     if (next == level["cards"].end()) return false;
     const bool inSight = std::any_of(level["modules"].begin(), level["modules"].end(),
                                      [&](const Json& m) { return !m["completed"].get<bool>() && Matches(*next, m); });

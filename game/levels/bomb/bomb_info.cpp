@@ -57,6 +57,12 @@ void BombInfo::SetupModuleCompletion(const BombLevelContext& level, IModuleHost&
 }
 
 engine::Object* BombInfo::ReplaceObject(engine::Object& placeholder, const engine::Object& original) {
+  engine::Object* created = PlaceCopy(placeholder, original);
+  world().Destroy(&placeholder);
+  return created;
+}
+
+engine::Object* BombInfo::PlaceCopy(engine::Object& placeholder, const engine::Object& original) {
   engine::Object* parent = placeholder.parent();
   const size_t index = placeholder.siblingIndex();
   engine::Object* created = world().Instantiate(original, parent);
@@ -67,7 +73,6 @@ engine::Object* BombInfo::ReplaceObject(engine::Object& placeholder, const engin
   to.SetLocalScale(from.localScale());
   SetLayerRecursively(*created, placeholder.layer());
   if (parent) created->SetSiblingIndex(index);
-  world().Destroy(&placeholder);
   return created;
 }
 
@@ -109,8 +114,11 @@ void BombInfo::CheckChangeModules() {
     }
     return false;
   };
-  for (ModuleClass* module : GetComponentsInChildren<ModuleClass>(true)) {
-    if (goneOrNew(module->object())) continue;
+  std::vector<engine::Ref<ModuleClass>> others;
+  for (ModuleClass* module : GetComponentsInChildren<ModuleClass>(true)) others.emplace_back(module);
+  for (const auto& ref : others) {
+    ModuleClass* module = ref.get();
+    if (!module || goneOrNew(module->object())) continue;
     const ChangeModuleObject* change = module->GetComponent<ChangeModuleObject>();
     if (!change || !change->ChangeObject() || !change->CanChange()) continue;
     created.push_back(ReplaceModule(*module, *change));
@@ -119,7 +127,9 @@ void BombInfo::CheckChangeModules() {
 
 engine::Object* BombInfo::ReplaceModule(ModuleClass& module, const ChangeModuleObject& change) {
   engine::Object& replaced = module.object();
-  engine::Object* created = ReplaceObject(replaced, *change.ChangeObject());
+  // The old module stays until every reference has moved (outside a frame a destroyed
+  // object goes at once).
+  engine::Object* created = PlaceCopy(replaced, *change.ChangeObject());
   ModuleClass* replacement = created->GetComponentInChildren<ModuleClass>(true);
   if (!replacement) {
     engine::log::Error("bomb '{}': the replacement of module '{}' carries no module", object().name, replaced.name);
@@ -129,6 +139,7 @@ engine::Object* BombInfo::ReplaceModule(ModuleClass& module, const ChangeModuleO
   for (IModuleReplacedListener* listener : GetComponentsInChildren<IModuleReplacedListener>(true)) {
     listener->OnModuleReplaced(replaced, holder);
   }
+  world().Destroy(&replaced);
   return &holder;
 }
 
@@ -182,7 +193,7 @@ void BombInfo::RepointReferences(engine::Object& replaced, engine::Object& repla
     if (&part == &replaced || &part == &replacement) return true;
     if (IsInside(part, replaced) || IsInside(part, replacement)) return true;
     for (const auto& component : part.components()) {
-      if (component->m_destroyed) continue;
+      if (component->isDestroyed()) continue;
       component->Type().remapFields(*component, map);
     }
     return true;

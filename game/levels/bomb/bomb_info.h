@@ -181,6 +181,8 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   /// A copy of `original` in the place of `placeholder`: same parent, sibling position,
   /// local pose and render layer (on every part). The placeholder is destroyed.
   engine::Object* ReplaceObject(engine::Object& placeholder, const engine::Object& original);
+  /// The copy of ReplaceObject, with the placeholder left in place.
+  engine::Object* PlaceCopy(engine::Object& placeholder, const engine::Object& original);
   /// Swaps `module` for its variant; the object now holding the new module.
   engine::Object* ReplaceModule(ModuleClass& module, const ChangeModuleObject& change);
   /// Points every reference on the bomb into `replaced` at its counterpart in `replacement`.

@@ -153,7 +153,8 @@ TEST_F(CratesTest, TheCrateOpensOnTheLastOfItsModulesInAnyOrderAndOnlyOnce) {
     EXPECT_EQ(host.boxesOpened, std::vector<int>{3});
     EXPECT_TRUE(host.completedModules.empty()) << "the crate's switches are not judged by the controller";
     world.TickFrames(2);
-    EXPECT_TRUE(bomb.object().Find("crate/lid")->GetComponent<engine::Animator>()->GetCurrentStateInfo().IsName("Open"));
+    EXPECT_TRUE(
+        bomb.object().Find("crate/lid")->GetComponent<engine::Animator>()->GetCurrentStateInfo().IsName("Open"));
 
     // A switch reporting again after the crate opened opens nothing a second time.
     CrateSwitch(bomb, 0).CompletedModule();
@@ -213,7 +214,7 @@ struct SocialCase {
 
 TEST(ChangeModuleRulesInstagramTest, SwapsForPlayersWhoHaveNotFollowedFromTheLevelBeforeTheConfiguredOne) {
   const SocialCase cases[] = {
-      {-1, -1, true, false}, {0, 10, true, false}, {0, 11, true, true},  {-1, 11, true, true},
+      {-1, -1, true, false}, {0, 10, true, false}, {0, 11, true, true},   {-1, 11, true, true},
       {0, 40, true, true},   {1, 40, true, false}, {0, 40, false, false}, {2, 40, true, false},
   };
   FollowSocialsConfig config;

@@ -37,9 +37,10 @@ void ModuleCompletionSpecialEvent::Awake() {
       if (!module) continue;
       const auto& listed = bomb->modules;
       if (std::any_of(listed.begin(), listed.end(), [&](const auto& r) { return r.get() == &module->object(); })) {
-        engine::log::Error("bomb '{}': crate module '{}' is also in the bomb's module list; opening the crate "
-                           "with it costs a penalty when it is not asked for",
-                           bomb->object().name, module->object().name);
+        engine::log::Error(
+            "bomb '{}': crate module '{}' is also in the bomb's module list; opening the crate "
+            "with it costs a penalty when it is not asked for",
+            bomb->object().name, module->object().name);
       }
     }
   }

@@ -40,7 +40,7 @@ class ModuleSpecialEventHelper : public engine::Component, public IModuleSpecial
   template <typename T>
   static void DescribeFields(T& t) {
     t("m_specialEventName", &ModuleSpecialEventHelper::m_specialEventName)("eventType",
-                                                                          &ModuleSpecialEventHelper::eventType);
+                                                                           &ModuleSpecialEventHelper::eventType);
   }
 
   [[nodiscard]] const std::string& SpecialEventName() const { return m_specialEventName; }
