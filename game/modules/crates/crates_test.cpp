@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/testing/log_capture.h"
 #include "engine/testing/temp_dir.h"
 #include "game/levels/bomb/bomb_info.h"
 #include "game/levels/bomb/change_module_object.h"
@@ -98,6 +99,11 @@ class CratesTest : public ::testing::Test {
   static void SetUpTestSuite() {
     s_temp = std::make_unique<engine::testing::TempDir>("crates_test");
     WriteFile(s_temp->path() / "bombs/crate_bomb.json", kBomb);
+    // The same bomb with its first crate switch listed among the bomb's modules as well.
+    std::string listed = kBomb;
+    const std::string from = R"("modules": ["#crate/inside"])";
+    listed.replace(listed.find(from), from.size(), R"("modules": ["#crate/inside", "#s1"])");
+    WriteFile(s_temp->path() / "bombs/listed_switch_bomb.json", listed);
     // The variant is a module of another class: what referenced the old class finds nothing.
     WriteFile(s_temp->path() / "modules/variant.json",
               R"({"name": "variant", "components": [{"type": "CrateTestVariant"}]})");
@@ -201,6 +207,20 @@ TEST_F(CratesTest, AReplacedWatchedModuleStillOpensTheCrateAndItsReadersFollowIt
   for (size_t i = 0; i < 3; ++i) CrateSwitch(bomb, i).CompletedModule();
   EXPECT_TRUE(Lid(bomb).IsOpened());
   EXPECT_EQ(host.boxesOpened, std::vector<int>{3});
+}
+
+TEST_F(CratesTest, ACrateSwitchAlsoListedAsTheBombsIsNamedAndTheBombStillPlays) {
+  engine::testing::LogCapture errors;
+  Object* root = library->Instantiate("bombs/listed_switch_bomb");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(errors.Count("bomb 'bomb': crate module 's1' is also in the bomb's module list"), 1)
+      << ::testing::PrintToString(errors.lines);
+  BombInfo& bomb = *root->GetComponent<BombInfo>();
+  bomb.SetupModuleCompletion({}, host);
+  world.TickFrames(1);
+  for (size_t i = 0; i < 3; ++i) CrateSwitch(bomb, i).CompletedModule();
+  EXPECT_TRUE(Lid(bomb).IsOpened());
+  EXPECT_EQ(host.completedModules, std::vector<std::string>{"s1"}) << "the controller judges it too";
 }
 
 // ---- the social rule ---------------------------------------------------------------------------------
