@@ -30,6 +30,8 @@
 #include "game/modules/removal/battery_remove_script.h"
 #include "game/modules/removal/blocking_panel_script.h"
 #include "game/modules/removal/removable_parts_scripts.h"
+#include "game/modules/crates/module_completion_special_event.h"
+#include "game/modules/crates/module_special_event_helper.h"
 
 namespace game {
 
@@ -269,6 +271,7 @@ class Pass {
         CheckBomb(file, *doc, *c);
         CheckLooks(file, *root, pointers);
         CheckRemovalParts(file, *root, *c, pointers);
+        CheckCrates(file, *root, pointers);
         break;
       }
     }
@@ -458,6 +461,67 @@ class Pass {
              fmt::format("screw plate \"{}\" is in the bomb's module list, but a plate never completes (it only "
                          "uncovers what lies behind it): list the modules it covers instead",
                          listed->name));
+    }
+  }
+
+  /// Crates: every crate and crate event is named, an event has a crate of its name below
+  /// it, and what opens a crate is not in the bomb's module list (a watched module there
+  /// costs a penalty when the controller has not asked for it; one that opens its crate
+  /// directly never reports and could never be solved).
+  void CheckCrates(const std::string& file, const Object& root,
+                   const std::unordered_map<const Object*, std::string>& pointers) {
+    const auto* info = root.GetComponent<BombInfo>();
+    if (info == nullptr) return;
+    auto pointerOf = [&](const Object* object) {
+      while (object != nullptr && !pointers.contains(object)) object = object->parent();
+      return object == nullptr ? std::string() : pointers.at(object);
+    };
+    std::set<const Object*> listed;
+    for (const auto& ref : info->modules) {
+      if (const Object* o = ref.get()) listed.insert(o);
+    }
+    const auto helpers = root.GetComponentsInChildren<ModuleSpecialEventHelper>(true);
+    for (const ModuleSpecialEventHelper* helper : helpers) {
+      if (!helper->SpecialEventName().empty()) continue;
+      Report(
+          file, pointerOf(&helper->object()),
+          fmt::format("bomb '{}': crate '{}' is unnamed (ModuleSpecialEventHelper m_specialEventName): no crate "
+                      "event can open it",
+                      root.name, helper->object().parent() ? helper->object().parent()->name : helper->object().name));
+    }
+    for (const ModuleCompletionSpecialEvent* event : root.GetComponentsInChildren<ModuleCompletionSpecialEvent>(true)) {
+      const std::string at = pointerOf(&event->object());
+      if (event->m_specialEventName.empty()) {
+        Report(file, at,
+               fmt::format("bomb '{}': crate event on '{}' is unnamed (m_specialEventName): it opens no crate",
+                           root.name, event->object().name));
+      } else {
+        const auto holders = event->GetComponentsInChildren<ModuleSpecialEventHelper>(true);
+        const bool found = std::any_of(holders.begin(), holders.end(), [&](const ModuleSpecialEventHelper* h) {
+          return h->SpecialEventName() == event->m_specialEventName;
+        });
+        if (!found) {
+          Report(file, at,
+                 fmt::format("bomb '{}': no crate named '{}' below the crate event on '{}'", root.name,
+                             event->m_specialEventName, event->object().name));
+        }
+      }
+      for (const auto& ref : event->modules) {
+        const Object* watched = ref.get();
+        if (watched == nullptr || !listed.contains(watched)) continue;
+        Report(file, pointerOf(watched),
+               fmt::format("bomb '{}': crate module '{}' is in the bomb's module list; completing it to open the "
+                           "crate would cost a penalty",
+                           root.name, watched->name));
+      }
+    }
+    for (const Object* o : listed) {
+      const auto* module = o->GetComponent<ModuleClass>();
+      if (module == nullptr || !module->specialEventModule) continue;
+      Report(file, pointerOf(o),
+             fmt::format("bomb '{}': module '{}' opens a crate instead of reporting (specialEventModule), so as one "
+                         "of the bomb's modules it could never be solved",
+                         root.name, o->name));
     }
   }
 

@@ -483,6 +483,24 @@ TEST_F(ContentValidatorTest, AModuleWhoseKindIsPickedWhenItWakesIsNotJudged) {
   EXPECT_EQ(validator.summary().moduleKinds, 2U);
 }
 
+TEST_F(ContentValidatorTest, CratesAreNamedAndWhatOpensThemIsNotAmongTheBombsModules) {
+  // The switch s opens the crate and is listed too; the crate and its event have no name;
+  // the button o opens the crate directly and is listed as well.
+  WriteContent({{"bombs/general/bomb_1.json", R"({"name": "bomb_1",
+      "components": [{"type": "BombInfo", "modulesToSolve": 1, "modules": ["#a", "#s", "#o"], "specialEvent": "#"},
+                     {"type": "ModuleCompletionSpecialEvent", "modules": ["#s"]}],
+      "children": [{"name": "a", "prefab": "modules/button"}, {"name": "s", "prefab": "modules/button"},
+                   {"name": "o", "prefab": "modules/button",
+                    "overrides": {"": {"components": {"ValidatorTestModule": {"specialEventModule": true}}}}},
+                   {"name": "crate", "children": [{"name": "hinge", "components": [{"type": "ModuleSpecialEventHelper", "m_specialEventName": ""}]}]}]})"}});
+  const std::vector<std::string> lines = Lines();
+  EXPECT_THAT(lines, Contains(AllOf(HasSubstr("bombs/general/bomb_1.json"),
+                                    HasSubstr("crate module 's' is in the bomb's module list"))));
+  EXPECT_THAT(lines, Contains(HasSubstr("bomb 'bomb_1': crate event on 'bomb_1' is unnamed")));
+  EXPECT_THAT(lines, Contains(HasSubstr("bomb 'bomb_1': crate 'crate' is unnamed")));
+  EXPECT_THAT(lines, Contains(HasSubstr("module 'o' opens a crate instead of reporting")));
+}
+
 TEST_F(ContentValidatorTest, ColourBlindLookalikesPassWhenTheirLabelsDiffer) {
   WriteContent(
       {kDarkBody,

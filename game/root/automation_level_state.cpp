@@ -5,6 +5,7 @@
 #include "game/levels/controller/i_game_hud.h"
 #include "game/levels/controller/i_instruction_panel.h"
 #include "game/modules/base/module_class.h"
+#include "game/root/automation_crate_state.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ engine::Json LevelState(const BombGameManager& c) {
   engine::Json modules = engine::Json::array();
   for (const ModuleClass* module : c.bombModules()) {
     if (!module) continue;
+    if (InsideClosedCrate(*module)) continue;  // out of sight until its crate opens
     engine::Json m = {{"path", module->object().Path()},
                       {"kind", engine::Serializer<ModuleType>::Write(module->moduleType)},
                       {"completed", module->IsCompleted()},
@@ -47,6 +49,15 @@ engine::Json LevelState(const BombGameManager& c) {
                           {"text", card.text},     {"checked", card.checked},
                           {"hidden", card.hidden}, {"crate", card.crate}};
         if (card.tint) j["tint"] = card.tint->ToHex();
+        if (card.crate) {
+          engine::Json entries = engine::Json::array();
+          for (const InstructionCardState::CrateEntry& e : card.entries) {
+            engine::Json entry = {{"kind", engine::Serializer<ModuleType>::Write(e.kind)}, {"text", e.text}};
+            if (e.tint) entry["tint"] = e.tint->ToHex();
+            entries.push_back(std::move(entry));
+          }
+          j["entries"] = std::move(entries);
+        }
         cards.push_back(std::move(j));
       }
     }
@@ -61,7 +72,8 @@ engine::Json LevelState(const BombGameManager& c) {
           {"useTools", c.useTools()},
           {"tool", engine::Serializer<Tool>::Write(c.tool())},
           {"cards", cards},
-          {"modules", modules}};
+          {"modules", modules},
+          {"crates", c.currentBombObject() ? CrateState(*c.currentBombObject()) : engine::Json::array()}};
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/levels/config/levels_timers_config.h"
 #include "game/modules/base/fake_module_host.h"
 #include "game/modules/base/module_class.h"
+#include "game/modules/crates/module_special_event_helper.h"
 
 namespace game {
 namespace {
@@ -198,6 +199,10 @@ TEST_F(FirstLevelsTest, EveryBombAssemblesInEverySettingWithPlayableModules) {
           // Behind a screw plate: the tap meets the plate until the plate is off.
           EXPECT_TRUE(hit->object == &cover->object() || hit->object->IsChildOf(cover->object()))
               << "the ray meets " << hit->object->name << ", not the plate over the module";
+        } else if (module.isBlockedByPanel) {
+          // Inside a crate: its shut lid takes the tap until the crate opens.
+          EXPECT_NE(hit->object->GetComponentInParent<ModuleSpecialEventHelper>(true), nullptr)
+              << "the ray meets " << hit->object->name << ", not the crate's lid";
         } else {
           EXPECT_TRUE(module.IsInteractable(*hit->object)) << "the ray meets " << hit->object->name;
         }

@@ -91,7 +91,62 @@ class BombPlayer : public scenarios::GameSession {
     for (const Json& m : level["modules"]) {
       if (m["path"] == path) return m;
     }
+    // The modules that open a crate are the crate's, not the bomb's.
+    for (const Json& crate : level.value("crates", Json::array())) {
+      for (const Json& m : crate["openers"]) {
+        if (m["path"] == path) return m;
+      }
+    }
     return Json::object();
+  }
+
+  /// Whether a crate card's entry names a module: same kind, and the module's caption is
+  /// one of the entry's words (grouped switches share an entry: "ARM FUSE POWER").
+  static bool EntryNames(const Json& entry, const Json& module) {
+    if (entry["kind"] != module["kind"]) return false;
+    const std::string words = " " + Upper(entry.value("text", "")) + " ";
+    const Json& looks = module["looks"];
+    for (const char* key : {"label", "text", "colorName"}) {
+      if (looks.contains(key) && words.find(" " + Upper(looks[key].get<std::string>()) + " ") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Opens a closed crate when the cards ask for it: the modules a shown crate card lists
+  /// first; with no crate card, a crate opened directly (a module on it) once the next card
+  /// names nothing in sight. True when it worked a module.
+  bool OpenCrate(const Json& level) {
+    const Json crates = level.value("crates", Json::array());
+    for (const Json& card : level["cards"]) {
+      if (!card["crate"].get<bool>() || card["hidden"].get<bool>()) continue;
+      for (const Json& entry : card.value("entries", Json::array())) {
+        for (const Json& crate : crates) {
+          if (crate["open"].get<bool>()) continue;
+          for (const Json& m : crate["openers"]) {
+            if (m["completed"].get<bool>() || !EntryNames(entry, m)) continue;
+            Work(m["path"], entry);
+            return true;
+          }
+        }
+      }
+    }
+    const auto next = std::find_if(level["cards"].begin(), level["cards"].end(),
+                                   [](const Json& c) { return !c["checked"].get<bool>() && !c["crate"].get<bool>(); });
+    if (next == level["cards"].end()) return false;
+    const bool inSight = std::any_of(level["modules"].begin(), level["modules"].end(),
+                                     [&](const Json& m) { return !m["completed"].get<bool>() && Matches(*next, m); });
+    if (inSight) return false;
+    for (const Json& crate : crates) {
+      if (crate["open"].get<bool>()) continue;
+      for (const Json& m : crate["openers"]) {
+        if (m["completed"].get<bool>()) continue;
+        Work(m["path"], Json::object());
+        return true;
+      }
+    }
+    return false;
   }
 
   /// The text a read-out shows now, in upper case.
@@ -161,6 +216,10 @@ class BombPlayer : public scenarios::GameSession {
     CloseInstructions();
     for (int guard = 0; guard < 20; ++guard) {
       const Json level = Level();
+      if (OpenCrate(level)) {
+        Send({{"cmd", "tick"}, {"seconds", 1.0}});  // the lid swings away, the step cards come in
+        continue;
+      }
       const auto next = std::find_if(level["cards"].begin(), level["cards"].end(), [](const Json& c) {
         return !c["checked"].get<bool>() && !c["crate"].get<bool>();
       });

@@ -283,6 +283,7 @@ InstructionCardState InstructionUIHelper::State() const {
       const InstructionStepItem* item = entry.get();
       if (!item) continue;
       const std::string text = item->CaptionText();
+      state.entries.push_back({item->moduleType, text, item->Tint()});
       if (!text.empty()) state.text += (state.text.empty() ? "" : " ") + text;
       if (!state.tint) state.tint = item->Tint();
       if (state.picture.empty()) state.picture = item->Picture();

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/guidance/instructions/card_variant_files.h"
 #include "game/guidance/instructions/i_instruction_crate.h"
+#include "game/modules/base/i_crate_event.h"
 
 namespace game {
 
@@ -80,6 +81,27 @@ InstructionUIHelper* InstructionsPanel::InstantiateCrateInstruction() {
 
 void InstructionsPanel::AddStepCard(ModuleClass* module, int order) {
   if (InstructionUIHelper* card = InstantiateInstruction()) card->SetupInfo(module, order);
+}
+
+namespace {
+
+/// A bomb's crate event seen as the panel's crate.
+class CrateEventCards final : public IInstructionCrate {
+ public:
+  explicit CrateEventCards(ICrateEvent& event) : m_event(event) {}
+  [[nodiscard]] bool usedInstructions() const override { return m_event.usedInstructions(); }
+  void SetUsedInstructions(bool used) override { m_event.SetUsedInstructions(used); }
+  [[nodiscard]] std::vector<ModuleClass*> CrateModules() const override { return m_event.CrateModules(); }
+
+ private:
+  ICrateEvent& m_event;
+};
+
+}  // namespace
+
+void InstructionsPanel::AddCrateCard(ICrateEvent& crate) {
+  CrateEventCards cards(crate);
+  AddCrateCard(static_cast<IInstructionCrate&>(cards));
 }
 
 InstructionUIHelper* InstructionsPanel::AddCrateCard(IInstructionCrate& crate) {

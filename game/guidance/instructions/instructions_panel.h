@@ -19,6 +19,7 @@ class ContentLibrary;
 
 namespace game {
 
+class ICrateEvent;
 class IInstructionCrate;
 class ModuleClass;
 
@@ -91,6 +92,8 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
   /// InstantiateCrateInstruction() then SetupOpenCrate(crate); the card is made only when the
   /// crate's cards are not built yet. Returns the card, or null.
   InstructionUIHelper* AddCrateCard(IInstructionCrate& crate);
+  /// The same for a bomb's crate event (IInstructionPanel).
+  void AddCrateCard(ICrateEvent& crate) override;
   [[nodiscard]] const std::vector<engine::Ref<InstructionUIHelper>>& InstructionSteps() const {
     return instructionSteps;
   }
@@ -101,9 +104,9 @@ class InstructionsPanel : public engine::Component, public IInstructionPanel {
   // ---- crate cards ---------------------------------------------------------------------------------
   void ToggleShowOpenCrateInstructions(bool show, bool animate, float delayToAnimate);
   /// The crate opened: the step cards come in after half a second and the crate cards leave.
-  void ShowNormalInstructions();
+  void ShowNormalInstructions() override;
   /// The bomb has a crate: its cards are shown and the step cards wait.
-  void ShowOpenCrateInstructions();
+  void ShowOpenCrateInstructions() override;
   void HideOpenCrateInstructions();
 
   // ---- highlight ---------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "game/levels/bomb/change_module_object.h"
 #include "game/levels/bomb/chest_key_slot.h"
 #include "game/levels/bomb/lookalike_modules.h"
+#include "game/modules/base/i_crate_event.h"
 #include "game/modules/base/i_module_host.h"
+#include "game/modules/base/i_module_replaced_listener.h"
 
 namespace game {
 
@@ -58,6 +60,12 @@ void BombInfo::SetupModuleCompletion(const BombLevelContext& level, IModuleHost&
 }
 
 engine::Object* BombInfo::ReplaceObject(engine::Object& placeholder, const engine::Object& original) {
+  engine::Object* created = PlaceCopy(placeholder, original);
+  world().Destroy(&placeholder);
+  return created;
+}
+
+engine::Object* BombInfo::PlaceCopy(engine::Object& placeholder, const engine::Object& original) {
   engine::Object* parent = placeholder.parent();
   const size_t index = placeholder.siblingIndex();
   engine::Object* created = world().Instantiate(original, parent);
@@ -68,7 +76,6 @@ engine::Object* BombInfo::ReplaceObject(engine::Object& placeholder, const engin
   to.SetLocalScale(from.localScale());
   SetLayerRecursively(*created, placeholder.layer());
   if (parent) created->SetSiblingIndex(index);
-  world().Destroy(&placeholder);
   return created;
 }
 
@@ -91,20 +98,114 @@ void BombInfo::ApplyBombSettings(const BombLevelContext& level) {
 }
 
 void BombInfo::CheckChangeModules() {
+  std::vector<const engine::Object*> created;
   for (auto& ref : modules) {
     engine::Object* holder = ref.get();
     ModuleClass* module = holder && !holder->isDestroyed() ? holder->GetComponent<ModuleClass>() : nullptr;
     if (!module) continue;
     const ChangeModuleObject* change = module->GetComponent<ChangeModuleObject>();
     if (!change || !change->ChangeObject() || !change->CanChange()) continue;
-    engine::Object* created = ReplaceObject(module->object(), *change->ChangeObject());
-    ModuleClass* replacement = created->GetComponentInChildren<ModuleClass>(true);
-    if (!replacement) {
-      engine::log::Error("bomb '{}': the replacement of module '{}' carries no module", object().name,
-                         module->object().name);
-    }
-    ref.Reset(replacement ? &replacement->object() : created);
+    engine::Object* replacement = ReplaceModule(*module, *change);
+    created.push_back(replacement);
+    ref.Reset(replacement);
   }
+  // The modules that are not drawn (a crate's switches) follow the same rules; a module
+  // that has just come in as a variant is not swapped again.
+  auto goneOrNew = [&](const engine::Object& holder) {
+    for (const engine::Object* o = &holder; o; o = o->parent()) {
+      if (o->isDestroyed() || std::find(created.begin(), created.end(), o) != created.end()) return true;
+    }
+    return false;
+  };
+  std::vector<engine::Ref<ModuleClass>> others;
+  for (ModuleClass* module : GetComponentsInChildren<ModuleClass>(true)) others.emplace_back(module);
+  for (const auto& ref : others) {
+    ModuleClass* module = ref.get();
+    if (!module || goneOrNew(module->object())) continue;
+    const ChangeModuleObject* change = module->GetComponent<ChangeModuleObject>();
+    if (!change || !change->ChangeObject() || !change->CanChange()) continue;
+    created.push_back(ReplaceModule(*module, *change));
+  }
+}
+
+engine::Object* BombInfo::ReplaceModule(ModuleClass& module, const ChangeModuleObject& change) {
+  engine::Object& replaced = module.object();
+  // The old module stays until every reference has moved (outside a frame a destroyed
+  // object goes at once).
+  engine::Object* created = PlaceCopy(replaced, *change.ChangeObject());
+  ModuleClass* replacement = created->GetComponentInChildren<ModuleClass>(true);
+  if (!replacement) {
+    engine::log::Error("bomb '{}': the replacement of module '{}' carries no module", object().name, replaced.name);
+  }
+  engine::Object& holder = replacement ? replacement->object() : *created;
+  RepointReferences(replaced, holder);
+  for (IModuleReplacedListener* listener : GetComponentsInChildren<IModuleReplacedListener>(true)) {
+    listener->OnModuleReplaced(replaced, holder);
+  }
+  world().Destroy(&replaced);
+  return &holder;
+}
+
+namespace {
+
+bool IsInside(const engine::Object& object, const engine::Object& root) {
+  for (const engine::Object* o = &object; o; o = o->parent()) {
+    if (o == &root) return true;
+  }
+  return false;
+}
+
+/// References into a swapped module, moved to the module that took its place: the module
+/// object itself, a part at the same path below it, and a component of the same class on
+/// those. What the new module lacks is referenced no more.
+class ReplacementMap final : public engine::CopyContext {
+ public:
+  ReplacementMap(engine::Object& from, engine::Object& to) : m_from(from), m_to(to) {}
+
+  [[nodiscard]] engine::Object* Map(engine::Object* original) const override {
+    if (!original || !IsInside(*original, m_from)) return original;
+    std::vector<const engine::Object*> chain;
+    for (const engine::Object* o = original; o != &m_from; o = o->parent()) chain.push_back(o);
+    engine::Object* at = &m_to;
+    for (auto it = chain.rbegin(); it != chain.rend() && at; ++it) {
+      engine::Object* next = nullptr;
+      for (size_t i = 0; i < at->childCount() && !next; ++i) {
+        if (at->GetChild(i)->name == (*it)->name) next = at->GetChild(i);
+      }
+      at = next;
+    }
+    return at;
+  }
+
+  [[nodiscard]] engine::Component* Map(engine::Component* original) const override {
+    if (!original || !IsInside(original->object(), m_from)) return original;
+    engine::Object* counterpart = Map(&original->object());
+    return counterpart ? counterpart->GetComponent(original->Type()) : nullptr;
+  }
+
+ private:
+  engine::Object& m_from;
+  engine::Object& m_to;
+};
+
+}  // namespace
+
+void BombInfo::RepointReferences(engine::Object& replaced, engine::Object& replacement) {
+  const ReplacementMap map(replaced, replacement);
+  object().Visit(true, [&](const engine::Object& part) {
+    if (&part == &replaced || &part == &replacement) return true;
+    if (IsInside(part, replaced) || IsInside(part, replacement)) return true;
+    for (const auto& component : part.components()) {
+      if (component->isDestroyed()) continue;
+      component->Type().remapFields(*component, map);
+    }
+    return true;
+  });
+}
+
+ICrateEvent* BombInfo::SpecialEvent() const {
+  engine::Object* holder = specialEvent.get();
+  return holder && !holder->isDestroyed() ? holder->GetComponent<ICrateEvent>() : nullptr;
 }
 
 std::vector<ChestKeySlot*> BombInfo::Keys() const {

@@ -23,7 +23,9 @@ class Random;
 
 namespace game {
 
+class ChangeModuleObject;
 class ChestKeySlot;
+class ICrateEvent;
 class IModuleHost;
 class User;
 
@@ -88,6 +90,9 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   SnapToTableType m_snapType = SnapToTableType::Bounds;
   /// Reference point for CustomTag snapping, a child of the bomb.
   engine::Ref<engine::Object> m_customSnapTag;
+  /// The object carrying the bomb's crate event (an ICrateEvent component); none when the
+  /// bomb has no crate whose cards come first.
+  engine::Ref<engine::Object> specialEvent;
 
   template <typename T>
   static void DescribeFields(T& t) {
@@ -97,7 +102,7 @@ class BombInfo : public engine::Component, public IBombCloseUp {
         "fixedModuleOrder", &BombInfo::fixedModuleOrder)("blockingPanel", &BombInfo::blockingPanel)(
         "m_PenaltyDeltaTime", &BombInfo::m_PenaltyDeltaTime)("hasExtraInstruction", &BombInfo::hasExtraInstruction)(
         "extraInstructions", &BombInfo::extraInstructions)("m_snapType", &BombInfo::m_snapType)(
-        "m_customSnapTag", &BombInfo::m_customSnapTag);
+        "m_customSnapTag", &BombInfo::m_customSnapTag)("specialEvent", &BombInfo::specialEvent);
   }
 
   // ---- services ----------------------------------------------------------------------------------
@@ -121,7 +126,10 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   /// part that has no variant for the setting, keeping its placeholder and all later ones.
   void ApplyBombSettings(const BombLevelContext& level);
   /// Swaps every module whose ChangeModuleObject allows it; the new module takes the old
-  /// one's place in `modules`.
+  /// one's place in `modules`. Modules on the bomb that are not in `modules` (those a crate
+  /// watches) are swapped too. Every reference on the bomb to a swapped module (a crate's
+  /// watched modules, a code provider) then names the new one, or nothing where the new
+  /// module lacks the referenced part, and the IModuleReplacedListener parts are told.
   void CheckChangeModules();
   /// Numbers the chest keys and removes those the player took, or all of them when the
   /// player holds a full set.
@@ -145,6 +153,8 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   [[nodiscard]] std::vector<ChestKeySlot*> Keys() const;
   /// The live modules, in index order (entries whose object is gone are skipped).
   [[nodiscard]] std::vector<ModuleClass*> Modules() const;
+  /// The bomb's crate event, or null.
+  [[nodiscard]] ICrateEvent* SpecialEvent() const;
 
   // ---- close-ups (IBombCloseUp) -----------------------------------------------------------------------
   /// Stops the bomb's animator, remembers the resting position and moves to `position`.
@@ -171,6 +181,12 @@ class BombInfo : public engine::Component, public IBombCloseUp {
   /// A copy of `original` in the place of `placeholder`: same parent, sibling position,
   /// local pose and render layer (on every part). The placeholder is destroyed.
   engine::Object* ReplaceObject(engine::Object& placeholder, const engine::Object& original);
+  /// The copy of ReplaceObject, with the placeholder left in place.
+  engine::Object* PlaceCopy(engine::Object& placeholder, const engine::Object& original);
+  /// Swaps `module` for its variant; the object now holding the new module.
+  engine::Object* ReplaceModule(ModuleClass& module, const ChangeModuleObject& change);
+  /// Points every reference on the bomb into `replaced` at its counterpart in `replacement`.
+  void RepointReferences(engine::Object& replaced, engine::Object& replacement);
 
   User* m_user = nullptr;
   std::vector<engine::Ref<engine::MeshRenderer>> m_innerRenderers;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/di/container.h"
 #include "game/levels/config/config.h"
+#include "game/levels/config/follow_socials_config.h"
 #include "game/levels/config/level_multipliers.h"
 #include "game/levels/config/level_settings_config.h"
 #include "game/levels/config/level_soft_money_profit.h"
@@ -34,6 +35,8 @@ void LevelConfigInstaller::InstallBindings(engine::Container& container) {
   BindAsset<LevelSoftMoneyProfit>(container, content, "config/level_soft_money_profit");
   BindAsset<LevelMultipliers>(container, content, "config/level_multipliers");
   BindAsset<Config>(container, content, "config/config");
+  // Built-in values until the social prompts bring their remote key.
+  container.BindSingle<FollowSocialsConfig>(std::make_shared<FollowSocialsConfig>());
 }
 
 }  // namespace game

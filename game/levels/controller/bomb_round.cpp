@@ -21,6 +21,7 @@
 #include "game/levels/controller/i_instruction_panel.h"
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
+#include "game/modules/base/i_crate_event.h"
 #include "game/modules/base/module_class.h"
 
 namespace game {
@@ -200,14 +201,30 @@ void BombRound::BuildInstructions() {
   IInstructionPanel* panel = c.instructions();
   if (panel) {
     panel->ResetInstructionsCounter();
+    const BombInfo* info = bomb();
+    ICrateEvent* crate = info ? info->SpecialEvent() : nullptr;
     for (int p = 0; p < m_modulesToSolve && p < static_cast<int>(m_modulesOrder.size()); ++p) {
       const int index = m_modulesOrder[static_cast<size_t>(p)];
       ModuleClass* module = index >= 0 && index < static_cast<int>(m_ModulesToSolve.size())
                                 ? m_ModulesToSolve[static_cast<size_t>(index)]
                                 : nullptr;
+      // The first drawn module inside the crate brings the crate's card; its steps come in
+      // when the crate opens.
+      if (module && module->isBlockedByPanel && crate && !crate->usedInstructions()) {
+        panel->AddCrateCard(*crate);
+        crate->OpenedEvent().AddUnique(this, [&c] {
+          if (IInstructionPanel* open = c.instructions()) open->ShowNormalInstructions();
+        });
+      }
       panel->AddStepCard(module, p);
     }
     if (!c.allInstructionsTogether) panel->HideNextSteps(0);
+    // Only a crate whose card is there holds the steps back: with none of its modules drawn
+    // the player would face no card at all.
+    if (crate && crate->usedInstructions() && !crate->IsOpened()) {
+      panel->ShowOpenCrateInstructions();
+      panel->ToggleShowInstructionSteps(false, false, 0.0F);
+    }
   }
   c.ChangeState(GameState::Ready);
   c.m_skipFrame = false;

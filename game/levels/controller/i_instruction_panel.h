@@ -10,6 +10,7 @@
 
 namespace game {
 
+class ICrateEvent;
 class ModuleClass;
 
 /// One card of the instruction panel as a player reads it.
@@ -29,6 +30,14 @@ struct InstructionCardState {
   bool hidden = false;
   /// A crate card (the modules that open a crate) rather than a step card.
   bool crate = false;
+  /// One entry of a crate card: a module kind and its text (grouped switches share one).
+  struct CrateEntry {
+    ModuleType kind = ModuleType::None;
+    std::string text;
+    std::optional<engine::Color> tint;
+  };
+  /// A crate card's entries, in order.
+  std::vector<CrateEntry> entries;
 };
 
 /// The level controller's side of the instruction panel: one numbered card per module to
@@ -52,6 +61,13 @@ class IInstructionPanel {
   virtual void ShowInstructionCheckMark(int completedModule, bool isSameStep) = 0;
   /// A crate opened: reveals the next covered step.
   virtual void InstructionAfterOpening(int modules) = 0;
+  /// Creates the crate card of `crate` (the modules that open it), once per crate: nothing
+  /// when its card was built already. A panel without crate cards ignores it.
+  virtual void AddCrateCard(ICrateEvent& /*crate*/) {}
+  /// The bomb has a crate: its cards show and the step cards wait.
+  virtual void ShowOpenCrateInstructions() {}
+  /// The crate opened: the step cards come in after half a second and the crate cards leave.
+  virtual void ShowNormalInstructions() {}
 
   /// The panel itself: shown over the bomb before play and when reopened.
   virtual void SetPanelVisible(bool visible) = 0;

@@ -34,6 +34,7 @@
 #include "game/levels/controller/i_instruction_panel.h"
 #include "game/levels/controller/i_level_map.h"
 #include "game/levels/controller/i_level_result.h"
+#include "game/modules/base/i_crate_event.h"
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
 #include "game/modules/base/module_class.h"
@@ -114,13 +115,26 @@ class RecordingHud : public engine::Component, public IGameHud, public IInstruct
   }
   void ClearInstructions() override { cards.clear(); }
   void HideNextSteps(int /*stepToShow*/) override {}
-  void ToggleShowInstructionSteps(bool /*show*/, bool /*animate*/, float /*delay*/) override {}
+  void ToggleShowInstructionSteps(bool show, bool /*animate*/, float /*delay*/) override { stepsShown = show; }
   void ShowInstructionCheckMark(int completedModule, bool /*isSameStep*/) override {
     if (completedModule >= 0 && completedModule < static_cast<int>(cards.size())) {
       cards[static_cast<size_t>(completedModule)].checked = true;
     }
   }
   void InstructionAfterOpening(int /*modules*/) override {}
+  void AddCrateCard(ICrateEvent& crate) override {
+    if (crate.usedInstructions()) return;
+    crate.SetUsedInstructions(true);
+    InstructionCardState card;
+    card.number = static_cast<int>(cards.size()) + 1;
+    card.crate = true;
+    cards.push_back(card);
+  }
+  void ShowOpenCrateInstructions() override { crateCardsShown = true; }
+  void ShowNormalInstructions() override {
+    crateCardsShown = false;
+    stepsShown = true;
+  }
   void SetPanelVisible(bool visible) override { panelVisible = visible; }
   [[nodiscard]] bool IsPanelVisible() const override { return panelVisible; }
   void SetTouchScreenReleased(std::function<void()> action) override { closeInstructions = std::move(action); }
@@ -144,6 +158,8 @@ class RecordingHud : public engine::Component, public IGameHud, public IInstruct
   bool clockVisible = false;
   bool panelVisible = false;
   bool gameOverOverlay = false;
+  bool stepsShown = true;
+  bool crateCardsShown = false;
   std::string clock;
   std::string gameOverCaption;
   std::vector<std::string> clockTriggers;
@@ -309,6 +325,12 @@ class LevelTestWorld {
                               R"(, "modules": [)" + modules + "], " + bombInfoFields + R"(}],
                 "children": [)" +
                               children + "]}");
+  }
+
+  /// Bomb `number` of the catalogue written as it is given (a bomb WriteBomb cannot make).
+  void WriteBombFile(int number, const std::string& text) const {
+    Write((number >= Levels::kFirstGiftId ? Levels::GiftBombPath(number) : Levels::GeneralBombPath(number)) + ".json",
+          text);
   }
 
   /// The level scene (two hand hints "Hint0" and "Hint1"); `withRevive` adds the revive

@@ -26,6 +26,8 @@ class FakeModuleHost : public IModuleHost {
   /// The module sounds asked for, by name, in order.
   std::vector<std::string> sounds;
   int hideToolMessageCalls = 0;
+  /// The module counts of the crates reported open, in order.
+  std::vector<int> boxesOpened;
 
   [[nodiscard]] GameState currentGameState() const override { return state; }
   [[nodiscard]] bool inGameInstructions() const override { return instructionsOpen; }
@@ -38,7 +40,7 @@ class FakeModuleHost : public IModuleHost {
   [[nodiscard]] float BombCameraView() const override { return cameraView; }
   void ChangeBombCameraView(float distance, float /*time*/) override { cameraViewRequests.push_back(distance); }
   void PlayModuleSound(std::string_view name) override { sounds.emplace_back(name); }
-  void BoxOpened(int /*numberOfModules*/) override {}
+  void BoxOpened(int numberOfModules) override { boxesOpened.push_back(numberOfModules); }
   void OnModuleCompleted(ModuleClass& module) override { completedModules.push_back(module.object().name); }
   void OnModuleFailed(ModuleClass& module) override { failedModules.push_back(module.object().name); }
 };
