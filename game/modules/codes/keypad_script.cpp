@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-SolveStep Step(SolveVerb verb, std::string target) {
+SolveStep KeypadStep(SolveVerb verb, std::string target) {
   SolveStep step;
   step.verb = verb;
   step.target = std::move(target);
@@ -191,15 +191,15 @@ SolveHint KeypadScript::GetSolveHint() const {
   const engine::Object* confirm = confirmButton.get();
   if (code.empty() || !confirm) return hint;
   const engine::Object* clear = clearButton.get();
-  if (!input.empty() && clear) hint.steps.push_back(Step(SolveVerb::Tap, clear->Path()));
+  if (!input.empty() && clear) hint.steps.push_back(KeypadStep(SolveVerb::Tap, clear->Path()));
   for (const char c : code) {
     const int index = c - '1';
     if (index < 0 || index >= static_cast<int>(keypadButtons.size())) return {};
     const engine::Object* key = keypadButtons[static_cast<size_t>(index)].get();
     if (!key) return {};
-    hint.steps.push_back(Step(SolveVerb::Tap, key->Path()));
+    hint.steps.push_back(KeypadStep(SolveVerb::Tap, key->Path()));
   }
-  hint.steps.push_back(Step(SolveVerb::Tap, confirm->Path()));
+  hint.steps.push_back(KeypadStep(SolveVerb::Tap, confirm->Path()));
   return hint;
 }
 
