@@ -17,13 +17,15 @@ enum class SolveVerb {
   Hold,  // press `target` and keep it pressed until the stop sign shows, then let go
   Drag,  // drag from `target` to `to`
   Wait,  // nothing to do yet: the module is moving on screen (a close-up coming in)
+  Turn,  // turn the bomb with a drag across the screen the way `to` says ("up", "down",
+         // "left", "right"), away from every module; then read the hint again
 };
 
 /// One gesture. Paths are object paths from a scene root, as automation takes them.
 struct SolveStep {
   SolveVerb verb = SolveVerb::Tap;
   std::string target;
-  /// Where a drag ends.
+  /// Where a drag ends; for a turn, the drag's direction on screen.
   std::string to;
   /// The text a player reads while working the module (empty: no stop sign but the
   /// gesture itself).
@@ -55,4 +57,4 @@ struct SolveHint {
 }  // namespace game
 
 DEFUSE_ENUM_NAMES(game::SolveVerb, {"tap", game::SolveVerb::Tap}, {"hold", game::SolveVerb::Hold},
-                  {"drag", game::SolveVerb::Drag}, {"wait", game::SolveVerb::Wait});
+                  {"drag", game::SolveVerb::Drag}, {"wait", game::SolveVerb::Wait}, {"turn", game::SolveVerb::Turn});
