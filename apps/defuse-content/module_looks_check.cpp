@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "apps/defuse-content/color_vision.h"
+#include "apps/defuse-content/mechanical_modules_check.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/modules/base/module_class.h"
@@ -53,6 +54,7 @@ std::optional<engine::Color> ModuleLooksCheck::BodyColor(const engine::Object& b
 
 void ModuleLooksCheck::CheckBomb(const std::vector<Module>& modules, const std::vector<Body>& bodies) const {
   for (const Module& m : modules) CheckCard(m);
+  MechanicalModulesCheck(m_report).CheckBomb(modules);
 
   std::vector<const Module*> coloured;
   for (const Module& m : modules) {

@@ -26,7 +26,12 @@ void BombPackageSource::LoadCatalogue() {
 }
 
 bool BombPackageSource::IsPastConfiguredLevels(int levelId) const {
-  const int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
+  int configured = m_LevelsConfig ? static_cast<int>(m_LevelsConfig->levels.size()) : 0;
+  // A list with gaps reaches as far as its highest level number: a level listed past the
+  // count of entries is still played as listed.
+  if (m_LevelsConfig) {
+    for (const LevelsConfig::Level& level : m_LevelsConfig->levels) configured = std::max(configured, level.level_number);
+  }
   return levelId >= configured;
 }
 

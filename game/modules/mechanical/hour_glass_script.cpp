@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/core/layers.h"
@@ -20,6 +21,13 @@ namespace {
 // The finish chamber counts as clearly lower once it is this far below the start chamber,
 // in units of their upright distance on screen (about 35 degrees from straight below).
 constexpr float kClearlyLower = -0.8F;
+
+/// The name of the bomb a module sits on (its topmost ancestor), for error messages.
+std::string BombOf(const engine::Object& o) {
+  const engine::Object* top = &o;
+  while (top->parent() != nullptr) top = top->parent();
+  return top->name;
+}
 
 void SetLayerRecursively(engine::Object& o, int layer) {
   o.SetLayer(layer);
@@ -43,6 +51,11 @@ void HourGlassScript::Awake() {
     }
   }
   m_RequiredFinishPercentRelative = m_RequiredFinishPercent * 0.01F;
+  if (m_BallsStartPositions.empty()) {
+    // Content the validator refuses, loaded anyway: the glass never completes, and says so.
+    engine::log::Error("HourGlass: bomb {0} module {1} has no balls; it can never complete", BombOf(object()),
+                       object().name);
+  }
   if (glassPane) SetInteractionArray({glassPane.get()});
   if (TriggerEventsWithoutStay* finish = m_FinishTriggerEventsWithoutStay.get(); finish && !m_subscribed) {
     finish->onTriggerEntered.AddUnique(this, [this](engine::Collider& other) { OnFinishTriggerEventsWithoutStayEntered(other); });

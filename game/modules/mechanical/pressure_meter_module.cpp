@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/modules/base/i_module_host.h"
@@ -36,6 +37,14 @@ void PressureMeterModule::Awake() {
   SetLamp(kLampGrey);
   if (button) SetInteractionArray({button.get()});
   SetAnimation(holdingTime);
+  const engine::TextMesh* printed = labelText.get();
+  if (!printed || Upper(printed->text) != Upper(pressureLabel)) {
+    // Content the validator refuses, loaded anyway: the card and the gauge disagree.
+    const engine::Object* top = &object();
+    while (top->parent() != nullptr) top = top->parent();
+    engine::log::Error("PressureMeter: bomb {0} module {1} prints \"{2}\" but its card shows \"{3}\"", top->name,
+                       object().name, printed ? printed->text : std::string(), Upper(pressureLabel));
+  }
 }
 
 void PressureMeterModule::Update() {
