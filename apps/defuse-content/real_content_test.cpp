@@ -92,7 +92,15 @@ TEST(RealContent, TheLevelsDocumentTellsTheShippedValues) {
   const size_t general = catalogue["GeneralLevels"].size();
   const size_t gifts = catalogue["GiftLevels"].size();
   ASSERT_GE(coins.size(), 16U);
-  EXPECT_THAT(section, HasSubstr(fmt::format("bombs 1-{} and gift bombs 1001-{}", general, 1000 + gifts)));
+  // The ordinary bombs as runs of numbers ("1-20, 210-219").
+  std::string runs;
+  const engine::Json& ordinary = catalogue["GeneralLevels"];
+  for (size_t i = 0; i < ordinary.size(); ++i) {
+    const int first = ordinary[i]["m_id"].get<int>();
+    while (i + 1 < ordinary.size() && ordinary[i + 1]["m_id"].get<int>() == ordinary[i]["m_id"].get<int>() + 1) ++i;
+    runs += fmt::format("{}{}-{}", runs.empty() ? "" : ", ", first, ordinary[i]["m_id"].get<int>());
+  }
+  EXPECT_THAT(section, HasSubstr(fmt::format("bombs {} and gift bombs 1001-{}", runs, 1000 + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} bomb templates in all", general + gifts)));
   EXPECT_THAT(section, HasSubstr(fmt::format("{} levels:", levels["levels"].size())));
   EXPECT_THAT(section, HasSubstr(fmt::format("Level 16 pays {}, less than level 15's {}", coins[15].get<int>(),

@@ -124,7 +124,12 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
   for (size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     SCOPED_TRACE(level.ToString());
-    EXPECT_EQ(level.level_number, static_cast<int>(i) + 1);
+    // In level order from 1; the helpers' levels of later kinds may leave numbers between
+    // them to levels of their own.
+    EXPECT_GT(level.level_number, i == 0 ? 0 : levels.levels[i - 1].level_number);
+    if (i == 0) {
+      EXPECT_EQ(level.level_number, 1);
+    }
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {
