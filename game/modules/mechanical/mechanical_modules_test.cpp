@@ -203,6 +203,24 @@ TEST_F(MechanicalModulesTest, TheClockHandWrapsFromTwelveToOneAndTheCardNamesThe
   EXPECT_TRUE(clock->buttonUsedState->activeSelf());
 }
 
+TEST_F(MechanicalModulesTest, TheHandPointsAtTheHourTheReadOutShows) {
+  auto* clock = Spawn<ClockScript>("clock");
+  ASSERT_NE(clock, nullptr);
+  const engine::Object* needle = clock->hourPointer->Find("needle");
+  ASSERT_NE(needle, nullptr);
+  const engine::Vec2 centre = At(*clock->hourPointer);
+  struct Case {
+    int hour;
+    float dx, dy;  // the needle's direction on screen
+  };
+  for (const Case c : {Case{12, 0, 1}, Case{3, 1, 0}, Case{6, 0, -1}, Case{9, -1, 0}}) {
+    clock->SetSpecificHour(c.hour);
+    const engine::Vec2 towards = glm::normalize(At(*needle) - centre);
+    EXPECT_GT(glm::dot(towards, engine::Vec2(c.dx, c.dy)), 0.9F) << c.hour << " o'clock: " << towards.x << ", "
+                                                                 << towards.y;
+  }
+}
+
 TEST_F(MechanicalModulesTest, TheClocksHoursComeFromTheSeededGeneratorAndAreNeverTwelve) {
   std::string first;
   for (int run = 0; run < 2; ++run) {
