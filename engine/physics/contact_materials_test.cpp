@@ -1,4 +1,5 @@
-// Swept collision of small fast bodies, and materials changed while bodies touch.
+// Swept collision of small fast bodies, materials changed while bodies touch, and kinematic
+// bodies whose moves reach what they touch.
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_test_helpers.h"
@@ -50,6 +51,45 @@ TEST_F(ContactMaterialsTest, FrictionGivenWhileSlidingStopsTheBodySooner) {
     travelled[i] = rb->position().x;
   }
   EXPECT_LT(travelled[1], travelled[0] - 0.5F) << travelled[0] << " " << travelled[1];
+}
+
+TEST_F(ContactMaterialsTest, AKinematicPlatformMovedStepByStepCarriesWhatRestsOnItAndATeleportDoesNot) {
+  struct Case {
+    bool moved;  // MovePosition, else the transform set directly
+    bool carried;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    World w;
+    w.AddSystem(std::make_unique<PhysicsWorld>());
+    Object* platform = w.CreateObject("platform");
+    platform->AddComponent<BoxCollider>()->size = {6, 0.2F, 6};
+    platform->GetComponent<BoxCollider>()->material.dynamicFriction = 1.0F;
+    auto* deck = platform->AddComponent<Rigidbody>();
+    deck->isKinematic = true;
+    Object* crate = w.CreateObject("crate");
+    crate->transform().SetPosition({0, 0.35F, 0});
+    crate->AddComponent<BoxCollider>()->size = {0.5F, 0.5F, 0.5F};
+    crate->GetComponent<BoxCollider>()->material.dynamicFriction = 1.0F;
+    auto* load = crate->AddComponent<Rigidbody>();
+    load->freezeRotation = true;
+    w.TickFrames(10);  // settles on the deck
+    for (int frame = 1; frame <= 60; ++frame) {
+      const Vec3 to(0.02F * static_cast<float>(frame), 0, 0);
+      if (c.moved) {
+        deck->MovePosition(to);
+      } else {
+        platform->transform().SetPosition(to);
+      }
+      w.TickFrames(1);
+    }
+    EXPECT_NEAR(platform->transform().position().x, 1.2F, 1e-4F);
+    const float travelled = crate->transform().position().x;
+    if (c.carried) {
+      EXPECT_GT(travelled, 0.9F) << "carried along";
+    } else {
+      EXPECT_LT(travelled, 0.3F) << "left behind";
+    }
+  }
 }
 
 }  // namespace

@@ -888,9 +888,15 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float deltaTime) {
   if (impl.colliders.empty() && impl.bodies.empty()) return;
   impl.dynamics.setGravity(ToBt(m_gravity));
 
-  // Requested moves take effect through the transforms, which the sync then pushes.
+  // Requested moves take effect through the transforms, which the sync then pushes. A
+  // kinematic body moved so travels there during the steps, at the speed of the move, so
+  // that what it touches is pushed or carried; moving its transform directly teleports it.
   for (auto& bp : impl.bodies) {
     Rigidbody& rb = *bp->rigidbody;
+    if (bp->kinematic && bp->body && !bp->rebuild && !bp->sweeping && (rb.m_movePosition || rb.m_moveRotation)) {
+      bp->sweeping = true;
+      bp->sweepFrom = bp->body->getWorldTransform();
+    }
     if (rb.m_movePosition) bp->object->transform().SetPosition(*rb.m_movePosition);
     if (rb.m_moveRotation) bp->object->transform().SetRotation(*rb.m_moveRotation);
     rb.m_movePosition.reset();
@@ -907,7 +913,26 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float deltaTime) {
   }
   if (steps > 0) {
     for (auto& bp : impl.bodies) impl.ApplySettings(*bp, m_gravity);
+    // The poses the sweeping kinematic bodies travel to.
+    std::vector<std::pair<detail::BodyProxy*, btTransform>> sweeps;
+    for (auto& bp : impl.bodies) {
+      if (bp->sweeping && bp->kinematic && bp->inWorld) sweeps.emplace_back(bp.get(), bp->body->getWorldTransform());
+      bp->sweeping = false;
+    }
     for (int i = 0; i < steps; ++i) {
+      for (const auto& sweep : sweeps) {
+        // Bullet gives a kinematic body the velocity from its last pose to its current one.
+        detail::BodyProxy* b = sweep.first;
+        const btTransform& to = sweep.second;
+        const auto at = [b, &to](float t) {
+          btTransform pose;
+          pose.setOrigin(b->sweepFrom.getOrigin().lerp(to.getOrigin(), t));
+          pose.setRotation(b->sweepFrom.getRotation().slerp(to.getRotation(), t));
+          return pose;
+        };
+        b->body->setInterpolationWorldTransform(at(static_cast<float>(i) / static_cast<float>(steps)));
+        b->body->setWorldTransform(at(static_cast<float>(i + 1) / static_cast<float>(steps)));
+      }
       for (auto& bp : impl.bodies) {
         Rigidbody& rb = *bp->rigidbody;
         if (bp->kinematic) continue;
@@ -917,6 +942,10 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float deltaTime) {
       impl.RefreshContactMaterials();
       // maxSubSteps 0 makes Bullet take exactly one step of the given length.
       impl.dynamics.stepSimulation(kFixedStep, 0);
+    }
+    for (const auto& sweep : sweeps) {
+      sweep.first->body->setLinearVelocity(btVector3(0, 0, 0));
+      sweep.first->body->setAngularVelocity(btVector3(0, 0, 0));
     }
     for (auto& bp : impl.bodies) {
       Rigidbody& rb = *bp->rigidbody;
