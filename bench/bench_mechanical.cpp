@@ -41,6 +41,7 @@ struct MechanicalBomb {
     for (const auto& m : info->modules) {
       if (auto* module = m ? m->GetComponent<game::ModuleClass>() : nullptr) module->SetupModuleLayers();
     }
+    physics->SyncTransforms();  // the bodies and shapes are built in Bullet too
     return bomb;
   }
 };
@@ -79,7 +80,7 @@ struct TurningBomb : MechanicalBomb {
 
 void BM_PlayFrameGameLogic(benchmark::State& state) {
   TurningBomb f;
-  if (f.bomb == nullptr) {
+  if (f.bomb == nullptr || f.modules.size() != 8) {
     state.SkipWithError("bomb 219 did not load");
     return;
   }
