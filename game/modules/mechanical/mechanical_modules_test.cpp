@@ -9,8 +9,10 @@
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/testing/log_capture.h"
 #include "game/modules/base/fake_module_host.h"
 #include "game/modules/mechanical/clock_script.h"
+#include "game/modules/mechanical/hour_glass_script.h"
 #include "game/modules/mechanical/object_visual_removal.h"
 #include "game/modules/mechanical/pressure_meter_module.h"
 #include "game/modules/mechanical/pull_module_script.h"
@@ -174,6 +176,53 @@ TEST_F(MechanicalModulesTest, APullCompletesOnlyPastTenPercentOfTheScreenWidth) 
     world.Destroy(&pin->object());
     world.TickFrames(1);
   }
+}
+
+// ---- the fly-away ------------------------------------------------------------------------------------
+
+TEST_F(MechanicalModulesTest, APulledPartVanishesTenUnitsAwayOrOnceItsZFallsBelowTheHudZ) {
+  struct Case {
+    engine::Vec3 start;
+    engine::Vec3 direction;
+    float flownWhenHidden;  // about, from the start
+  };
+  // Default speed 60: one unit a frame. Flying along +x from z = 100 it vanishes past 10
+  // units; flying along -z from z = 85 as soon as z is below 80.
+  for (const Case c : {Case{{0, 0, 100}, {1, 0, 0}, 10.0F}, Case{{0, 0, 85}, {0, 0, -1}, 5.0F}}) {
+    engine::Object* holder = world.CreateObject("bomb");
+    engine::Object* part = world.CreateObject("part", holder);
+    part->transform().SetPosition(c.start);
+    auto* removal = part->AddComponent<ObjectVisualRemoval>();
+    removal->direction = c.direction;
+    world.TickFrames(1);
+    removal->RemoveFromPlay();
+    EXPECT_EQ(part->parent(), nullptr) << "it leaves the bomb, keeping its place";
+    EXPECT_EQ(part->transform().position(), c.start);
+    int frames = 0;
+    while (part->activeSelf() && frames < 100) {
+      world.TickFrames(1);
+      ++frames;
+    }
+    EXPECT_FALSE(part->activeSelf());
+    EXPECT_NEAR(glm::distance(part->transform().position(), c.start), c.flownWhenHidden, 1.01F);
+    removal->ResetRemoval();
+    EXPECT_TRUE(part->activeSelf());
+    EXPECT_EQ(part->parent(), holder);
+    EXPECT_EQ(part->transform().position(), c.start);
+  }
+}
+
+// ---- content loaded although the validator refuses it ---------------------------------------------------
+
+TEST_F(MechanicalModulesTest, AGlassWithoutBallsAndAGaugePrintingAnotherLabelAreErrorsNamingBombAndModule) {
+  engine::testing::LogCapture errors;
+  engine::Object* bomb = world.CreateObject("bomb_7");
+  world.CreateObject("empty_glass", bomb)->AddComponent<HourGlassScript>();
+  auto* gauge = world.CreateObject("odd_gauge", bomb)->AddComponent<PressureMeterModule>();
+  world.TickFrames(1);
+  EXPECT_EQ(errors.Count("bomb bomb_7 module empty_glass has no balls"), 1) << ::testing::PrintToString(errors.lines);
+  EXPECT_EQ(errors.Count("bomb bomb_7 module odd_gauge prints"), 1) << ::testing::PrintToString(errors.lines);
+  EXPECT_NE(gauge, nullptr);
 }
 
 // ---- the clock -------------------------------------------------------------------------------------
