@@ -10,6 +10,7 @@
 
 #include "apps/defuse-content/code_modules_check.h"
 #include "apps/defuse-content/color_vision.h"
+#include "apps/defuse-content/mechanical_modules_check.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/guidance/instructions/card_content.h"
@@ -56,6 +57,7 @@ std::optional<engine::Color> ModuleLooksCheck::BodyColor(const engine::Object& b
 void ModuleLooksCheck::CheckBomb(const std::vector<Module>& modules, const std::vector<Body>& bodies) const {
   for (const Module& m : modules) CheckCard(m);
   CheckCodeModules(modules, m_report);
+  MechanicalModulesCheck(m_report).CheckBomb(modules);
 
   std::vector<const Module*> coloured;
   for (const Module& m : modules) {

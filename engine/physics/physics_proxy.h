@@ -59,6 +59,10 @@ struct BodyProxy {
   bool kinematic = false;
   float mass = 1.0F;
   uint64_t writtenVersion = 0;  // transform version after the last push or write-back
+  // A kinematic body moved by MovePosition/MoveRotation: the pose it moves from (where the
+  // last physics step left it), until a step has carried it to its new pose.
+  bool sweeping = false;
+  btTransform sweepFrom = btTransform::getIdentity();
 };
 
 }  // namespace engine::detail

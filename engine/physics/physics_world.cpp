@@ -87,6 +87,19 @@ float MaterialValue(const btCollisionObjectWrapper* w, bool friction) {
   return friction ? w->getCollisionObject()->getFriction() : w->getCollisionObject()->getRestitution();
 }
 
+// The collider a contact point of `obj` belongs to: the object's own collider, or the part
+// of a body's compound at `childIndex`.
+const ColliderProxy* PartAt(const btCollisionObject* obj, int childIndex) {
+  if (!obj || !obj->getUserPointer()) return nullptr;
+  if (obj->getUserIndex() == detail::kColliderObject) return static_cast<const ColliderProxy*>(obj->getUserPointer());
+  const auto* body = static_cast<const BodyProxy*>(obj->getUserPointer());
+  if (body->parts.empty()) return nullptr;
+  if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size())) {
+    return body->parts[static_cast<size_t>(childIndex)];
+  }
+  return body->parts.front();
+}
+
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
   cp.m_combinedFriction = 0.5F * (MaterialValue(w0, true) + MaterialValue(w1, true));
@@ -452,6 +465,11 @@ struct PhysicsWorld::Impl {
     if (b.parts.empty()) {
       if (!b.filler) b.filler = std::make_unique<btSphereShape>(0.05F);
       shape = b.filler.get();
+    } else if (b.rigidbody->continuousCollision && b.parts.size() == 1 &&
+               NearlySame(b.parts.front()->local, btTransform::getIdentity())) {
+      // Bullet sweeps convex shapes only: a swept body of one centred collider is that
+      // collider's shape itself (the compound is kept for the parts' bookkeeping).
+      shape = b.parts.front()->shape.shape.get();
     }
     b.kinematic = b.rigidbody->isKinematic;
     b.mass = std::max(b.rigidbody->mass, 1e-4F);
@@ -486,6 +504,17 @@ struct PhysicsWorld::Impl {
       body.setRestitution(b.parts.front()->collider->material.bounciness);
     }
     ApplySettings(b, gravity);
+    if (b.rigidbody->continuousCollision && !b.kinematic) {
+      // Swept from the shape's bounding sphere: a move longer than half the body's size in
+      // one step is checked along its path.
+      btVector3 centre;
+      btScalar radius = 0;
+      shape->getBoundingSphere(centre, radius);
+      body.setCcdMotionThreshold(radius * 0.5F);
+      body.setCcdSweptSphereRadius(radius * 0.9F);
+    } else {
+      body.setCcdMotionThreshold(0);
+    }
     if (b.kinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
@@ -540,6 +569,10 @@ struct PhysicsWorld::Impl {
         }
         const btTransform local = PoseOf(b.object->transform()).inverse() * PoseOf(p);
         if (!NearlySame(local, p.local)) {
+          if (b.body->getCollisionShape() != b.compound.get()) {
+            b.rebuild = true;  // a swept body's own shape: built again around the moved part
+            continue;
+          }
           p.local = local;
           b.compound->updateChildTransform(p.childIndex, local, true);
           dynamics.updateSingleAabb(b.body.get());
@@ -608,6 +641,23 @@ struct PhysicsWorld::Impl {
       Object* ob = b->object;
       NotifyTrigger(*a->object, *cb, true);
       if (Find(pair.first) == a && Find(pair.second) == b) NotifyTrigger(*ob, *ca, true);
+    }
+  }
+
+  /// Contacts that persist keep the friction they were made with; a material changed since
+  /// (a ball given more friction once it is in place) applies from the next step on.
+  void RefreshContactMaterials() {
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+      for (int i = 0; i < manifold->getNumContacts(); ++i) {
+        btManifoldPoint& cp = manifold->getContactPoint(i);
+        const ColliderProxy* a = PartAt(manifold->getBody0(), cp.m_index0);
+        const ColliderProxy* b = PartAt(manifold->getBody1(), cp.m_index1);
+        if (!a || !b) continue;
+        cp.m_combinedFriction = 0.5F * (a->collider->material.dynamicFriction + b->collider->material.dynamicFriction);
+        cp.m_combinedRestitution = 0.5F * (a->collider->material.bounciness + b->collider->material.bounciness);
+      }
     }
   }
 
@@ -838,9 +888,15 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float deltaTime) {
   if (impl.colliders.empty() && impl.bodies.empty()) return;
   impl.dynamics.setGravity(ToBt(m_gravity));
 
-  // Requested moves take effect through the transforms, which the sync then pushes.
+  // Requested moves take effect through the transforms, which the sync then pushes. A
+  // kinematic body moved so travels there during the steps, at the speed of the move, so
+  // that what it touches is pushed or carried; moving its transform directly teleports it.
   for (auto& bp : impl.bodies) {
     Rigidbody& rb = *bp->rigidbody;
+    if (bp->kinematic && bp->body && !bp->rebuild && !bp->sweeping && (rb.m_movePosition || rb.m_moveRotation)) {
+      bp->sweeping = true;
+      bp->sweepFrom = bp->body->getWorldTransform();
+    }
     if (rb.m_movePosition) bp->object->transform().SetPosition(*rb.m_movePosition);
     if (rb.m_moveRotation) bp->object->transform().SetRotation(*rb.m_moveRotation);
     rb.m_movePosition.reset();
@@ -857,15 +913,39 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float deltaTime) {
   }
   if (steps > 0) {
     for (auto& bp : impl.bodies) impl.ApplySettings(*bp, m_gravity);
+    // The poses the sweeping kinematic bodies travel to.
+    std::vector<std::pair<detail::BodyProxy*, btTransform>> sweeps;
+    for (auto& bp : impl.bodies) {
+      if (bp->sweeping && bp->kinematic && bp->inWorld) sweeps.emplace_back(bp.get(), bp->body->getWorldTransform());
+      bp->sweeping = false;
+    }
     for (int i = 0; i < steps; ++i) {
+      for (const auto& sweep : sweeps) {
+        // Bullet gives a kinematic body the velocity from its last pose to its current one.
+        detail::BodyProxy* b = sweep.first;
+        const btTransform& to = sweep.second;
+        const auto at = [b, &to](float t) {
+          btTransform pose;
+          pose.setOrigin(b->sweepFrom.getOrigin().lerp(to.getOrigin(), t));
+          pose.setRotation(b->sweepFrom.getRotation().slerp(to.getRotation(), t));
+          return pose;
+        };
+        b->body->setInterpolationWorldTransform(at(static_cast<float>(i) / static_cast<float>(steps)));
+        b->body->setWorldTransform(at(static_cast<float>(i + 1) / static_cast<float>(steps)));
+      }
       for (auto& bp : impl.bodies) {
         Rigidbody& rb = *bp->rigidbody;
         if (bp->kinematic) continue;
         bp->body->applyCentralForce(ToBt(rb.m_force));
         bp->body->applyTorque(ToBt(rb.m_torque));
       }
+      impl.RefreshContactMaterials();
       // maxSubSteps 0 makes Bullet take exactly one step of the given length.
       impl.dynamics.stepSimulation(kFixedStep, 0);
+    }
+    for (const auto& sweep : sweeps) {
+      sweep.first->body->setLinearVelocity(btVector3(0, 0, 0));
+      sweep.first->body->setAngularVelocity(btVector3(0, 0, 0));
     }
     for (auto& bp : impl.bodies) {
       Rigidbody& rb = *bp->rigidbody;

@@ -51,12 +51,16 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   bool freezeRotation = false;
+  /// Swept collision: a small, fast body (a ball in a glass) is stopped by a thin wall it
+  /// would otherwise pass through between two steps.
+  bool continuousCollision = false;
   int constraints = kFreezeNone;  // RigidbodyConstraints bits
   template <typename T>
   static void DescribeFields(T& t) {
     t("mass", &Rigidbody::mass)("drag", &Rigidbody::drag)("angularDrag", &Rigidbody::angularDrag)(
         "useGravity", &Rigidbody::useGravity)("isKinematic", &Rigidbody::isKinematic)(
-        "freezeRotation", &Rigidbody::freezeRotation)("constraints", &Rigidbody::constraints);
+        "freezeRotation", &Rigidbody::freezeRotation)("constraints", &Rigidbody::constraints)(
+        "continuousCollision", &Rigidbody::continuousCollision);
   }
 
   [[nodiscard]] Vec3 velocity() const;

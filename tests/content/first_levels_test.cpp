@@ -125,11 +125,8 @@ TEST_F(FirstLevelsTest, EveryLevelNamesExistingBombsAndHasItsOwnSetting) {
   for (size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     SCOPED_TRACE(level.ToString());
-    // Numbered from 1 and in order; a number the list skips is drawn at random when reached.
-    EXPECT_GT(level.level_number, i == 0 ? 0 : levels.levels[i - 1].level_number);
-    if (i == 0) {
-      EXPECT_EQ(level.level_number, 1);
-    }
+    // Numbered from 1 without a gap (a number the list skipped would be drawn at random).
+    EXPECT_EQ(level.level_number, static_cast<int>(i) + 1);
     EXPECT_GE(level.sub_levels.size(), 1U);
     EXPECT_LE(level.sub_levels.size(), 4U);
     for (int bomb : level.sub_levels) {

@@ -169,6 +169,8 @@ class BombPlayer : public scenarios::GameSession {
     const std::string target = step["target"];
     if (verb == "wait") {
       Send({{"cmd", "tick"}, {"seconds", 0.25}});  // the module is moving on screen
+    } else if (verb == "turn") {
+      TurnBomb(step.value("to", "up"));
     } else if (verb == "drag") {
       Send({{"cmd", "drag"}, {"fromObject", target}, {"toObject", step["to"]}, {"seconds", 0.6}});
       Send({{"cmd", "tick"}, {"seconds", 1.0}});
@@ -192,6 +194,19 @@ class BombPlayer : public scenarios::GameSession {
         if (!withSign) break;
       }
     }
+  }
+
+  /// Turns the bomb with a touch drag of 200 pixels the way `direction` says ("up", "down",
+  /// "left", "right"), made on the table above the bomb, where no module is.
+  void TurnBomb(const std::string& direction) {
+    const Json dir = direction == "down"    ? Json::array({0, -200})
+                     : direction == "left"  ? Json::array({-200, 0})
+                     : direction == "right" ? Json::array({200, 0})
+                                            : Json::array({0, 200});
+    const Json from = Json::array({540 - dir[0].get<int>() / 2, 1700 - dir[1].get<int>() / 2});
+    const Json to = Json::array({540 + dir[0].get<int>() / 2, 1700 + dir[1].get<int>() / 2});
+    Send({{"cmd", "drag"}, {"from", from}, {"to", to}, {"seconds", 0.5}, {"touch", true}});
+    Send({{"cmd", "tick"}, {"seconds", 0.25}});
   }
 
   /// Works one module the way it says a player works it (its "solve" hint, told from what

@@ -54,6 +54,14 @@ TEST_F(BombPackageSourceTest, AListThatSkipsNumbersPlaysEachListedLevelUpToItsHi
   EXPECT_TRUE(skipped == (std::vector<int>{3, 4}) || skipped == (std::vector<int>{6})) << "a skipped number";
 }
 
+TEST_F(BombPackageSourceTest, ALevelListedPastTheCountOfEntriesIsPlayedAsListed) {
+  // Two entries, the second numbered 4: level 4 is configured, the ones between are not.
+  w.levels->levels = {{1, {3, 4}}, {4, {6}}};
+  EXPECT_EQ(c().ChooseBombNumbers(3), std::vector<int>{6});
+  const std::vector<int> drawn = c().ChooseBombNumbers(4);
+  EXPECT_EQ(drawn.size(), 3U) << "past level 4 the packages are drawn";
+}
+
 TEST_F(BombPackageSourceTest, ALevelOfBombsThatDoNotExistIsPlayedWithBombsDrawnForIt) {
   // Level 1 names a bomb without a template, and so does an entry of the catalogue.
   w.levels->levels = {{1, {99}}, {2, {1, 2}}};

@@ -50,6 +50,8 @@ void BombRound::Setup(int bombIndex, bool toWorkshop) {
   // One bomb at a time: the last bomb of a won level is still on the table when the next
   // level is set up.
   Destroy();
+  // A hold of the last bomb's input ends with it: a new bomb never starts frozen.
+  m_holdingModule = false;
   if (bombIndex < 0 || bombIndex >= static_cast<int>(c.m_bombs.size()) || !c.m_bombs[static_cast<size_t>(bombIndex)]) {
     engine::log::Error("BombGameManager: level {} has no bomb {}", c.m_currentLevel, bombIndex);
     return;

@@ -223,5 +223,14 @@ TEST_F(BombRoundTest, AHeldModuleStopsTheClock) {
   EXPECT_LT(c().timeLeft(), left);
 }
 
+
+TEST_F(BombRoundTest, SettingUpABombEndsAHoldLeftByTheLastOne) {
+  Start(3, R"("modulesToSolve": 2)");
+  StartPlay();
+  c().HoldModule(true);  // a holder that never let go
+  c().SetupNextBomb(0, false, true);
+  EXPECT_FALSE(c().holdingModule()) << "the new bomb is not frozen";
+}
+
 }  // namespace
 }  // namespace game

@@ -19,13 +19,15 @@ enum class SolveVerb {
   Wait,  // nothing to do yet: the module is moving on screen (a close-up coming in)
   Slide,  // press `target` and move it in small steps along the module's slide (its "view"
           // tells where), watching what the module shows; keep it pressed once that says so
+  Turn,  // turn the bomb with a drag across the screen the way `to` says ("up", "down",
+         // "left", "right"), away from every module; then read the hint again
 };
 
 /// One gesture. Paths are object paths from a scene root, as automation takes them.
 struct SolveStep {
   SolveVerb verb = SolveVerb::Tap;
   std::string target;
-  /// Where a drag ends.
+  /// Where a drag ends; for a turn, the drag's direction on screen.
   std::string to;
   /// The text a player reads while working the module (empty: no stop sign but the
   /// gesture itself).
@@ -58,4 +60,4 @@ struct SolveHint {
 
 DEFUSE_ENUM_NAMES(game::SolveVerb, {"tap", game::SolveVerb::Tap}, {"hold", game::SolveVerb::Hold},
                   {"drag", game::SolveVerb::Drag}, {"wait", game::SolveVerb::Wait},
-                  {"slide", game::SolveVerb::Slide});
+                  {"slide", game::SolveVerb::Slide}, {"turn", game::SolveVerb::Turn});

@@ -1,0 +1,26 @@
+#pragma once
+// The checks of the mechanical modules on one bomb, part of `defuse-content validate`: an
+// hourglass needs balls, a gauge prints the label its card shows, and two gauges, pins,
+// clocks or hourglasses on one bomb must have cards a player can tell apart.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/defuse-content/module_looks_check.h"
+
+namespace game {
+
+class MechanicalModulesCheck {
+ public:
+  using Reporter = ModuleLooksCheck::Reporter;
+
+  explicit MechanicalModulesCheck(Reporter report) : m_report(std::move(report)) {}
+
+  void CheckBomb(const std::vector<ModuleLooksCheck::Module>& modules) const;
+
+ private:
+  Reporter m_report;
+};
+
+}  // namespace game
