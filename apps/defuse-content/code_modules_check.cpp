@@ -86,21 +86,7 @@ void CheckCodeModules(const std::vector<ModuleLooksCheck::Module>& modules, cons
     if (const auto* keypad = dynamic_cast<const KeypadScript*>(m.module)) CheckKeypad(m, *keypad, report);
     if (const auto* row = dynamic_cast<const CylinderLocks*>(m.module)) CheckLocks(m, *row, report);
   }
-  // A player finds the keypad or the drums a card asks for by the card's caption alone.
-  for (size_t i = 0; i < modules.size(); ++i) {
-    for (size_t j = i + 1; j < modules.size(); ++j) {
-      const ModuleLooksCheck::Module& a = modules[i];
-      const ModuleLooksCheck::Module& b = modules[j];
-      if (a.kind != b.kind || (a.kind != ModuleType::Keypad && a.kind != ModuleType::CylinderLocks)) continue;
-      const CardContent ca = DescribeCard(a.kind, a.looks);
-      const CardContent cb = DescribeCard(b.kind, b.looks);
-      if (ca.text != cb.text) continue;
-      report(b.pointer, fmt::format("modules \"{}\" and \"{}\" ({}) have the same card (\"{}\"), so a player cannot "
-                                    "tell which one it asks for: give them different labels",
-                                    a.object->name, b.object->name,
-                                    a.kind == ModuleType::Keypad ? "Keypad" : "CylinderLocks", ca.text));
-    }
-  }
+  // Two of a kind whose cards read alike are reported with every other kind (ModuleLooksCheck).
 }
 
 }  // namespace game

@@ -165,8 +165,8 @@ TEST(CodeModulesValidate, TwoKeypadsTheirCardsCannotTellApartAreReportedAtTheirF
   const testing::ToolRun run = testing::RunTool("validate --content " + temp.path().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.lines, Contains("bombs/general/bomb_205.json: /children/0/children/1: modules \"keypad_a\" and "
-                                  "\"keypad_b\" (Keypad) have the same card (\"A\"), so a player cannot tell which "
-                                  "one it asks for: give them different labels"))
+                                  "\"keypad_b\" are both Keypad and their cards read alike (\"A\"): a card cannot "
+                                  "tell which one it asks for (give them different colours, labels or texts)"))
       << ::testing::PrintToString(run.lines);
   EXPECT_EQ(run.lines.size(), 2U) << "that problem and the count";
 }

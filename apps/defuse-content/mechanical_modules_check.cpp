@@ -20,10 +20,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-bool IsMechanical(ModuleType kind) {
-  return kind == ModuleType::PressureMeter || kind == ModuleType::PullPin || kind == ModuleType::Clock ||
-         kind == ModuleType::HourGlass;
-}
 
 int BallsOf(const HourGlassScript& glass) {
   const engine::Object* parent = glass.m_BallsParentTransform.get();
@@ -36,6 +32,11 @@ int BallsOf(const HourGlassScript& glass) {
 }
 
 }  // namespace
+
+bool MechanicalModulesCheck::TellsLookalikes(ModuleType kind) {
+  return kind == ModuleType::PressureMeter || kind == ModuleType::PullPin || kind == ModuleType::Clock ||
+         kind == ModuleType::HourGlass;
+}
 
 void MechanicalModulesCheck::CheckBomb(const std::vector<ModuleLooksCheck::Module>& modules) const {
   for (const auto& m : modules) {
@@ -58,7 +59,7 @@ void MechanicalModulesCheck::CheckBomb(const std::vector<ModuleLooksCheck::Modul
     for (size_t j = i + 1; j < modules.size(); ++j) {
       const auto& a = modules[i];
       const auto& b = modules[j];
-      if (a.kind != b.kind || !IsMechanical(a.kind)) continue;
+      if (a.kind != b.kind || !TellsLookalikes(a.kind)) continue;
       if (a.kind == ModuleType::Clock) {
         m_report(b.pointer, fmt::format("clocks \"{}\" and \"{}\" on one bomb: their hours are drawn at random, so "
                                         "their cards may show the same hour",

@@ -18,6 +18,9 @@ class MechanicalModulesCheck {
   explicit MechanicalModulesCheck(Reporter report) : m_report(std::move(report)) {}
 
   void CheckBomb(const std::vector<ModuleLooksCheck::Module>& modules) const;
+  /// The kinds whose look-alike pairs this check tells (with their own reasons: a clock's
+  /// hour is drawn at random), so the general check leaves them out.
+  static bool TellsLookalikes(ModuleType kind);
 
  private:
   Reporter m_report;

@@ -79,7 +79,7 @@ void ModuleLooksCheck::CheckBomb(const std::vector<Module>& modules, const std::
     for (size_t j = i + 1; j < modules.size(); ++j) {
       const Module& a = modules[i];
       const Module& b = modules[j];
-      if (a.kind != b.kind || a.kind == ModuleType::None) continue;
+      if (a.kind != b.kind || a.kind == ModuleType::None || MechanicalModulesCheck::TellsLookalikes(a.kind)) continue;
       const CardContent ca = DescribeCard(a.kind, a.looks);
       const CardContent cb = DescribeCard(b.kind, b.looks);
       const bool tintsDiffer =

@@ -51,7 +51,7 @@ TEST(RealContent, PassesEveryCheckAndCountsTheKindsItsBombsUse) {
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.lines,
               ::testing::ElementsAre(::testing::MatchesRegex(
-                  "content OK: [0-9]+ files, 73 bombs, 21 module kinds with [0-9]+ card variants, 20 levels")));
+                  "content OK: [0-9]+ files, 73 bombs, 20 module kinds with [0-9]+ card variants, 40 levels")));
 }
 
 // A card variant moved to another kind leaves the shipped wires without a card.

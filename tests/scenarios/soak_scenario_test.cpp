@@ -7,6 +7,7 @@
 // DEFUSE_SOAK_LEVELS=1000 plays the long soak.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -50,7 +51,12 @@ TEST_F(SoakScenario, LevelAfterLevelNothingAccumulates) {
   const int levels = SoakLevels();
   // The bomb a level starts on, known by its modules, and what was live the first time.
   std::map<std::string, std::pair<std::size_t, std::size_t>> seen;
-  long memoryAtTenth = 0;
+  // Memory is compared from the level after the configured list on (or half-way through a
+  // shorter run): until then each level may bring bombs and module kinds not yet loaded,
+  // whose templates the content library keeps; past it every bomb comes from the same
+  // catalogue.
+  const int reference = std::min(levels / 2, 41);
+  long memoryAtReference = 0;
   for (int level = 0; level < levels; ++level) {
     const Json state = State();
     ASSERT_EQ(state["level"]["levelIndex"].get<int>(), level);
@@ -64,18 +70,20 @@ TEST_F(SoakScenario, LevelAfterLevelNothingAccumulates) {
       EXPECT_LE(live.first, first->second.first + margin) << "live objects at the start of level " << level + 1;
       EXPECT_EQ(live.second, first->second.second) << "live subscriptions at the start of level " << level + 1;
     }
-    if (level == 10) memoryAtTenth = ResidentKilobytes();
+    if (level == reference) memoryAtReference = ResidentKilobytes();
     if (level == 0) ::testing::Test::RecordProperty("residentKilobytesAtLevel1", static_cast<int>(ResidentKilobytes()));
     if (level == 39) ::testing::Test::RecordProperty("residentKilobytesAtLevel40", static_cast<int>(ResidentKilobytes()));
     ASSERT_EQ(PlayLevel(), level + 1) << "level " << level + 1 << " leads to the next one";
   }
   const long memoryAtEnd = ResidentKilobytes();
   if (kMemoryTells) {
-    EXPECT_LT(memoryAtEnd, memoryAtTenth + memoryAtTenth / 20)
-        << "resident memory from level 11 to " << levels << ": " << memoryAtTenth << " kB -> " << memoryAtEnd << " kB";
+    EXPECT_LT(memoryAtEnd, memoryAtReference + memoryAtReference / 20)
+        << "resident memory from level " << reference + 1 << " to " << levels << ": " << memoryAtReference << " kB -> "
+        << memoryAtEnd << " kB";
   }
   ::testing::Test::RecordProperty("levels", levels);
-  ::testing::Test::RecordProperty("residentKilobytesAtLevel11", static_cast<int>(memoryAtTenth));
+  ::testing::Test::RecordProperty("referenceLevel", reference + 1);
+  ::testing::Test::RecordProperty("residentKilobytesAtReference", static_cast<int>(memoryAtReference));
   ::testing::Test::RecordProperty("residentKilobytesAtEnd", static_cast<int>(memoryAtEnd));
 }
 
