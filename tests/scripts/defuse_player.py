@@ -80,6 +80,7 @@ def tick_until(game, ready, seconds):
 
 
 def playing(state):
+    """Whether a level is on screen to be played (not the lobby, not the map)."""
     return bool(state.get("level")) and state["level"].get("gameState") != "Menu" and not state.get("map")
 
 
