@@ -1,6 +1,7 @@
 // The first fifteen levels played like a player plays them, through the automation driver: read
 // the instruction cards, find on the bomb the module each card describes, work it, and go on
 // to the next bomb and level. A wrong wire costs the penalty.
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -74,6 +75,21 @@ TEST_F(FirstLevelsScenario, AGameStartedAgainResumesAtTheLevelReached) {
   Launch();
   EXPECT_EQ(Level()["levelIndex"], 1) << "the next run starts at level 2";
   EXPECT_EQ(Level()["bombIndex"], 0);
+}
+
+TEST_F(FirstLevelsScenario, AGameStartedAgainOnTheDrawnWireLevelDrawsTheWire) {
+  // Started again on level 12, the game builds its bomb while the loading screen's camera
+  // is still on: the drawn wire must see its presses from the camera showing the bomb then.
+  Launch();
+  Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 11}, {"type", "int"}});
+  app.reset();
+
+  Launch();
+  PassMap();
+  ASSERT_EQ(Level()["levelIndex"], 11);
+  const Json modules = Level()["modules"];
+  ASSERT_TRUE(std::any_of(modules.begin(), modules.end(), [](const Json& m) { return m["kind"] == "WireDrawing"; }));
+  EXPECT_EQ(PlayLevel(), 12) << "level 12 is won";
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ class GameError(Exception):
 class Game:
     """One running `defuse --headless --automation`; every request gets its one answer."""
 
-    def __init__(self, defuse, args=(), cwd=None, env=None, stderr=subprocess.DEVNULL):
+    def __init__(self, defuse, args=(), cwd=None, env=None, stderr=subprocess.DEVNULL, preexec_fn=None):
         self.proc = subprocess.Popen([defuse, "--headless", "--automation", *args], cwd=cwd,
                                      env={**os.environ, "SDL_AUDIODRIVER": "dummy", **(env or {})},
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True,
+                                     preexec_fn=preexec_fn)
 
     def send(self, request):
         self.proc.stdin.write(json.dumps(request) + "\n")
@@ -76,6 +77,27 @@ def tick_until(game, ready, seconds):
         t += 0.25
     state = game.state()
     return state if ready(state) else None
+
+
+def playing(state):
+    """Whether a level is on screen to be played (not the lobby, not the map)."""
+    return bool(state.get("level")) and state["level"].get("gameState") != "Menu" and not state.get("map")
+
+
+def reach_level(game):
+    """Waits for a level to play, through the map (from the fourth level on) once the loading
+    screen is gone; the state then, or None."""
+    waited = 0.0
+    while waited < 15.0:
+        state = game.state()
+        if playing(state):
+            return state
+        play = (state.get("map") or {}).get("buttons", {}).get("play")
+        if play and not (state.get("loading") or {}).get("IsLoading"):
+            game.send({"cmd": "tap", "object": play})
+        game.tick(0.25)
+        waited += 0.25
+    return None
 
 
 def close_instructions(game):

@@ -2,7 +2,8 @@
 """The defuse program as a shell starts it: from a folder other than the repository it
 finds its content beside the executable; a content folder that is not there ends the
 start with the folders tried and a non-zero status; SIGINT and SIGTERM end a headless run
-cleanly (status 0) after the game has paused.
+cleanly (status 0) after the game has paused; a game started again on level 12 (its
+first level with a drawn wire) is played to its victory through the automation driver.
 
 Usage: defuse_process_test.py PATH_TO_DEFUSE
 """
@@ -12,6 +13,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+
+import defuse_player
 
 LIMIT = 60  # seconds; only a guard against a process that never ends
 
@@ -44,6 +47,32 @@ def stop_with(defuse, sig, cwd, data):
     return ""
 
 
+def resumed_on_drawn_wire(defuse, cwd, data):
+    """Level 12 reached, the game quit and started again there: the bomb is built while the
+    loading screen's camera is still on, and its drawn wire must still take the drag."""
+    game = defuse_player.Game(defuse, ["--data", data, "--seed", "7"], cwd=cwd)
+    try:
+        game.tick(1.0)
+        game.send({"cmd": "prefs", "key": "PlayerOverallProgress", "value": 11, "type": "int"})
+    finally:
+        game.quit()
+    game = defuse_player.Game(defuse, ["--data", data, "--seed", "7"], cwd=cwd)
+    try:
+        state = defuse_player.reach_level(game)
+        if state is None or state["level"]["levelIndex"] != 11:
+            return "started again on level 12: no level 12 ({})".format(state and state["level"]["levelIndex"])
+        if not any(m["kind"] == "WireDrawing" for m in state["level"]["modules"]):
+            return "level 12 has no drawn wire"
+        result = defuse_player.play_level(game)
+        if not result.get("victory"):
+            return "level 12 after a restart: {}".format(result)
+    except defuse_player.GameError as e:
+        return "level 12 after a restart: {}".format(e)
+    finally:
+        game.quit()
+    return ""
+
+
 def main():
     defuse = os.path.abspath(sys.argv[1])
     failures = []
@@ -59,6 +88,9 @@ def main():
             why = stop_with(defuse, sig, elsewhere, data)
             if why:
                 failures.append(why)
+        why = resumed_on_drawn_wire(defuse, elsewhere, os.path.join(elsewhere, "resumed"))
+        if why:
+            failures.append(why)
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -70,7 +70,6 @@ void WireDrawing::Start() {
   } else {
     engine::log::Error("[WireDrawing] {0} has no MeshDrawing", object().name);
   }
-  _camera = engine::Camera::main(world());
   _parent = GetComponentInParent<BombInfo>(true);
 }
 
@@ -223,7 +222,9 @@ bool WireDrawing::PressIsBesideBomb(engine::Vec2 pointer) const {
 
 std::optional<engine::RaycastHit> WireDrawing::GetHit() const {
   engine::World& w = world();
-  engine::Camera* camera = _camera ? _camera.get() : engine::Camera::main(w);
+  // The camera showing the bomb now: the module may have started while the loading
+  // screen's camera was still the main one (a game started again on this level).
+  engine::Camera* camera = engine::Camera::main(w);
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(w);
   if (!camera || !physics) return std::nullopt;
   const engine::Ray ray = camera->ScreenPointToRay(ReadPointer(w.input()).position);

@@ -13,7 +13,6 @@
 
 namespace engine {
 class BoxCollider;
-class Camera;
 class Light;
 class MeshRenderer;
 struct RaycastHit;
@@ -88,7 +87,7 @@ class WireDrawing : public ModuleClass {
 
   /// Holds (or releases) all input for a drag.
   void SetModuleSelected(bool isSelected);
-  /// The first thing under the pointer, seen from the drawing camera.
+  /// The first thing under the pointer, seen from the main camera of this frame.
   [[nodiscard]] std::optional<engine::RaycastHit> GetHit() const;
   /// Tags the contact points and makes them, then the board, the interactable parts.
   void InitInteractionPoints();
@@ -121,7 +120,6 @@ class WireDrawing : public ModuleClass {
   bool _isSelected = false;
   bool _isDrawing = false;
   MeshDrawing* _meshDrawing = nullptr;
-  engine::Ref<engine::Camera> _camera;
   engine::Ref<engine::Object> _selectedPoint;
   engine::Ref<BombInfo> _parent;
   bool _focusIsChangingNow = false;
