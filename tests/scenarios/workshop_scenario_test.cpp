@@ -1,0 +1,164 @@
+// The workshop played through the automation driver: a level won from the stored progress
+// of three levels opens the map; its workshop button opens the room; the level's coins buy
+// the cash machine's next level; a tap on the bare room starts a boost. After a restart the
+// upgrade and the coins are stored; two hours later the cash machine offers what the
+// income formula gives, the plain choice credits it (stored), and turning the clock back a
+// day and ahead a year neither takes nor pays twice.
+#include <string>
+
+#include "tests/scenarios/bomb_player.h"
+
+namespace {
+
+using engine::Json;
+
+class WorkshopScenario : public scenarios::BombPlayer {
+ protected:
+  Json Workshop() { return State()["workshop"]; }
+  Json Room() { return Workshop()["room"]; }
+
+  /// Opens the room from the map by its workshop button and waits for the camera's glide.
+  void EnterFromTheMap() {
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["workshop"]["entryButton"].is_string(); }, 6.0))
+        << "the map offers the workshop: " << State()["workshop"].dump();
+    EXPECT_EQ(Workshop()["entryText"], "WORKSHOP");
+    Send({{"cmd", "tap"}, {"object", Workshop()["entryButton"]}});
+    Send({{"cmd", "tick"}, {"seconds", 1.0}});
+    ASSERT_TRUE(Workshop()["shown"].get<bool>());
+    ASSERT_TRUE(Room().is_object());
+    EXPECT_FALSE(Room()["gliding"].get<bool>()) << "the camera has reached its shot";
+  }
+
+  void TapMachine() {
+    Send({{"cmd", "tap"}, {"object", Room()["machineButton"]}});
+    Send({{"cmd", "tick"}});
+  }
+
+  double StoredCoins() {
+    const Json user = Json::parse(Send({{"cmd", "prefs"}, {"key", "User"}})["value"].get<std::string>());
+    for (const Json& item : user["Items"]) {
+      if (item.value("Id", "") == "Coins") return item["Value"].get<double>();
+    }
+    return -1;
+  }
+};
+
+TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
+  Launch();
+  Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 3}});
+  app.reset();
+  Launch();
+  ASSERT_TRUE(Workshop()["available"].get<bool>());
+  ASSERT_TRUE(Workshop()["loaded"].get<bool>()) << "the workshop's scene is loaded";
+
+  // Level 4 is won; its 90 coins reach the balance and the map opens.
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(TapResultButton("noThanks"));
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
+  const double won = Coins();
+  ASSERT_EQ(won, 90.0);
+
+  ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
+  Json panels = Room()["panels"];
+  EXPECT_EQ(panels["room"]["price"], "100");
+  EXPECT_FALSE(panels["room"]["canUpgrade"].get<bool>()) << "90 coins do not buy the room";
+  EXPECT_EQ(panels["cashMachine"]["price"], "80");
+  ASSERT_TRUE(panels["cashMachine"]["canUpgrade"].get<bool>());
+  EXPECT_EQ(Room()["counter"]["text"], "900 / h") << "60 × (10 + 5) an hour";
+
+  Send({{"cmd", "tap"}, {"object", panels["cashMachine"]["button"]}});
+  Send({{"cmd", "tick"}});
+  EXPECT_EQ(Coins(), won - 80) << "the coins drop by the shown price";
+  EXPECT_EQ(Workshop()["cashMachineLevel"], 2);
+  EXPECT_EQ(Room()["panels"]["cashMachine"]["price"], "200");
+  Send({{"cmd", "tick"}, {"seconds", 1.5}});
+  EXPECT_EQ(Room()["counter"]["text"], "1080 / h") << "the counter follows the new rate";
+
+  // A tap on the bare room starts a boost: the bar fills and the counter shows it doubled.
+  Send({{"cmd", "tap"}, {"object", Room()["tapArea"]}});
+  Send({{"cmd", "tick"}, {"seconds", 3.0}});
+  EXPECT_TRUE(Room()["boost"]["active"].get<bool>());
+  EXPECT_EQ(Room()["boost"]["text"], "x2");
+  EXPECT_EQ(Workshop()["boostTouchIndex"], 1);
+  EXPECT_GE(Workshop()["boostProduceTime"].get<double>(), 2.0);
+  TapMachine();
+  EXPECT_TRUE(Room()["popup"].is_null());
+  EXPECT_EQ(Room()["notification"], "NO MONEY TO COLLECT YET");
+
+  // The return button glides back and hides the room; the map is there again.
+  Send({{"cmd", "tap"}, {"object", Room()["returnButton"]}});
+  Send({{"cmd", "tick"}, {"seconds", 1.0}});
+  EXPECT_FALSE(Workshop()["shown"].get<bool>());
+  EXPECT_TRUE(State()["map"].is_object());
+
+  // Restarted: the upgrade and the coins were stored; the boost goes on where it stopped.
+  const int boostLeft = Workshop()["boostTime"].get<int>();
+  ASSERT_GT(boostLeft, 0);
+  app.reset();
+  Launch();
+  EXPECT_EQ(Workshop()["cashMachineLevel"], 2);
+  EXPECT_EQ(Coins(), won - 80);
+  EXPECT_EQ(StoredCoins(), won - 80);
+  EXPECT_EQ(Workshop()["boostTime"], boostLeft);
+
+  // Two hours later: the room's 10/min and the cash machine's 8/min have filled their
+  // caps (600 and 480); the popup offers 1080, or 3240 for a video.
+  Send({{"cmd", "clock"}, {"advance", 7200}});
+  ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
+  TapMachine();
+  Json popup = Room()["popup"];
+  ASSERT_TRUE(popup.is_object()) << Room().dump();
+  EXPECT_EQ(popup["amount"], 1080);
+  EXPECT_EQ(popup["multiplied"], 3240);
+  EXPECT_FALSE(popup["buttons"].contains("plain")) << "the plain choice fades in later";
+  Send({{"cmd", "tick"}, {"seconds", 2.5}});
+  popup = Room()["popup"];
+  ASSERT_TRUE(popup["buttons"]["plain"].is_string());
+  Send({{"cmd", "tap"}, {"object", popup["buttons"]["plain"]}});
+  Send({{"cmd", "tick"}});
+  EXPECT_TRUE(Room()["popup"].is_null());
+  const double collected = won - 80 + 1080;
+  EXPECT_EQ(Coins(), collected);
+  EXPECT_EQ(StoredCoins(), collected) << "the collection is stored with the coins";
+
+  // The clock turned back a day pays nothing and takes nothing; a year ahead pays the caps
+  // once, and turning back again finds nothing more to pay.
+  Send({{"cmd", "clock"}, {"advance", -86400}});
+  Send({{"cmd", "tick"}});
+  TapMachine();
+  EXPECT_TRUE(Room()["popup"].is_null());
+  EXPECT_EQ(Coins(), collected);
+  Send({{"cmd", "clock"}, {"advance", 86400.0 * 366}});
+  Send({{"cmd", "tick"}});
+  TapMachine();
+  ASSERT_TRUE(Room()["popup"].is_object());
+  EXPECT_EQ(Room()["popup"]["amount"], 1080);
+  Send({{"cmd", "tick"}, {"seconds", 2.5}});
+  Send({{"cmd", "tap"}, {"object", Room()["popup"]["buttons"]["plain"]}});
+  Send({{"cmd", "tick"}});
+  EXPECT_EQ(Coins(), collected + 1080);
+  Send({{"cmd", "clock"}, {"advance", -86400.0 * 366}});
+  Send({{"cmd", "tick"}});
+  TapMachine();
+  EXPECT_TRUE(Room()["popup"].is_null()) << "no second payment for the same year";
+  EXPECT_EQ(Coins(), collected + 1080);
+}
+
+TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysSo) {
+  Launch();
+  Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 3}});
+  Send({{"cmd", "prefs"}, {"key", "Workshop"}, {"value", "{\"Level\": 7"}});
+  app.reset();
+  Launch();
+  EXPECT_FALSE(Workshop()["available"].get<bool>());
+  EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "Workshop.unreadable"}})["value"], "{\"Level\": 7");
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(TapResultButton("noThanks"));
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
+  Send({{"cmd", "tick"}, {"seconds", 0.5}});
+  EXPECT_TRUE(Workshop()["entryButton"].is_null());
+  EXPECT_EQ(Workshop()["entryText"], "Workshop unavailable");
+  EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "Workshop"}})["value"], "{\"Level\": 7") << "never written over";
+}
+
+}  // namespace
