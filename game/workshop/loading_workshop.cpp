@@ -21,14 +21,20 @@ void LoadingWorkshop::Inject(engine::Container& container) {
 void LoadingWorkshop::Run() {
   if (!m_createInit) {
     engine::log::Error("Loader \"{0}\" cannot run: InitWorkshopCommand::Factory is not bound.", m_name);
-    onRunCompleted.Invoke(*this, false);
     return;
   }
   Release();
   m_command = m_createInit(m_scenes);
   m_token = m_command->SubscribeCompleted([this](ICommand&, bool success) {
     Release();
-    onRunCompleted.Invoke(*this, success);
+    // A workshop that could not be loaded is the workshop's own failure (logged, the
+    // workshop closed): it never stops the start-up, nor is it the loader to run again
+    // after a new profile.
+    if (success) {
+      onRunCompleted.Invoke(*this, true);
+    } else {
+      engine::log::Warning("Loader \"{0}\": the workshop is not available this run", m_name);
+    }
   });
   const std::shared_ptr<InitWorkshopCommand> command = m_command;
   command->Execute();

@@ -12,8 +12,9 @@ namespace game {
 class InitWorkshopCommand;
 
 /// The workshop's loader in the loading scene: loads or creates the record, then the
-/// workshop's scenes (through InitWorkshopCommand). Raises onRunCompleted with the result;
-/// a workshop that cannot be read fails only the workshop, never the start-up.
+/// workshop's scenes (through InitWorkshopCommand). Raises onRunCompleted when they are
+/// loaded; a workshop that cannot be read fails only the workshop (logged, closed for the
+/// run), never the start-up, so it raises nothing then.
 class LoadingWorkshop : public Loading {
   DEFUSE_COMPONENT(LoadingWorkshop)
  public:

@@ -51,7 +51,9 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   ASSERT_TRUE(Workshop()["available"].get<bool>());
   ASSERT_TRUE(Workshop()["loaded"].get<bool>()) << "the workshop's scene is loaded";
 
-  // Level 4 is won; its 90 coins reach the balance and the map opens.
+  // The map opens first (the stored progress is past the early levels); level 4 is won, its
+  // 90 coins reach the balance and the map opens again.
+  PassMap();
   ASSERT_TRUE(DefuseLevel());
   ASSERT_TRUE(TapResultButton("noThanks"));
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
@@ -152,6 +154,7 @@ TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysS
   Launch();
   EXPECT_FALSE(Workshop()["available"].get<bool>());
   EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "Workshop.unreadable"}})["value"], "{\"Level\": 7");
+  PassMap();
   ASSERT_TRUE(DefuseLevel());
   ASSERT_TRUE(TapResultButton("noThanks"));
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
