@@ -2,8 +2,9 @@
 // of three levels opens the map; its workshop button opens the room; the level's coins buy
 // the cash machine's next level; a tap on the bare room starts a boost. After a restart the
 // upgrade and the coins are stored; two hours later the cash machine offers what the
-// income formula gives, the plain choice credits it (stored), and turning the clock back a
-// day and ahead a year neither takes nor pays twice.
+// income formula gives, the plain choice credits it (stored), the next round pays
+// IncomeMultiplier times it for a watched video (a refused one pays nothing), and turning
+// the clock back a day and ahead a year neither takes nor pays twice.
 #include <string>
 
 #include "tests/scenarios/bomb_player.h"
@@ -119,9 +120,32 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tap"}, {"object", popup["buttons"]["plain"]}});
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(Room()["popup"].is_null());
-  const double collected = won - 80 + 1080;
+  double collected = won - 80 + 1080;
   EXPECT_EQ(Coins(), collected);
   EXPECT_EQ(StoredCoins(), collected) << "the collection is stored with the coins";
+
+  // The next round is taken for a video: refused first (nothing credited, the popup stays),
+  // then watched to the end: IncomeMultiplier times the amount.
+  Send({{"cmd", "clock"}, {"advance", 7200}});
+  Send({{"cmd", "tick"}});
+  TapMachine();
+  ASSERT_TRUE(Room()["popup"].is_object());
+  Send({{"cmd", "tap"}, {"object", Room()["popup"]["buttons"]["multiplied"]}});
+  Send({{"cmd", "tick"}});
+  ASSERT_TRUE(State()["adShowing"].get<bool>()) << "the multiplier video plays";
+  Send({{"cmd", "ad"}, {"action", "close"}});
+  Send({{"cmd", "tick"}, {"seconds", 1.0}});
+  EXPECT_EQ(Coins(), collected) << "a refused video pays nothing";
+  ASSERT_TRUE(Room()["popup"].is_object()) << "and the popup stays open";
+  Send({{"cmd", "tap"}, {"object", Room()["popup"]["buttons"]["multiplied"]}});
+  Send({{"cmd", "tick"}});
+  ASSERT_TRUE(State()["adShowing"].get<bool>());
+  Send({{"cmd", "ad"}, {"action", "watch"}});
+  Send({{"cmd", "tick"}});
+  EXPECT_TRUE(Room()["popup"].is_null());
+  EXPECT_EQ(Coins(), collected + 3240);
+  EXPECT_EQ(StoredCoins(), collected + 3240);
+  collected += 3240;
 
   // The clock turned back a day pays nothing and takes nothing; a year ahead pays the caps
   // once, and turning back again finds nothing more to pay.
