@@ -18,6 +18,7 @@
 #include "game/workshop/workshop_data.h"
 #include "game/workshop/workshop_entry_button.h"
 #include "game/workshop/workshop_price_panel.h"
+#include "game/workshop/workshop_tutorial.h"
 #include "game/workshop/workshop_view.h"
 
 namespace game {
@@ -112,6 +113,11 @@ Json WorkshopState(engine::Application& app) {
     out["entryButton"] = ButtonPath(entry->m_button);
     if (const engine::Text* caption = entry->m_caption.get()) out["entryText"] = caption->text;
   }
+  Json hints = Json::array();
+  for (const WorkshopTutorial* hint : world.FindObjectsOfType<WorkshopTutorial>()) {
+    hints.push_back({{"step", hint->m_step}, {"pointer", hint->PointerShown()}, {"target", ButtonPath(hint->m_button)}});
+  }
+  out["hints"] = hints;
   out["room"] = nullptr;
   if (const auto* view = world.FindObjectOfType<WorkshopView>(); view && view->IsShowed()) out["room"] = RoomJson(*view);
   return out;

@@ -1,6 +1,7 @@
 // The workshop played through the automation driver: a level won from the stored progress
-// of three levels opens the map; its workshop button opens the room; the level's coins buy
-// the cash machine's next level; a tap on the bare room starts a boost. After a restart the
+// of three levels opens the map; the tutorial's hints lead into the room (its workshop
+// button), to the first upgrade (the level's coins buy the room's next level) and to the
+// cash machine's free tutorial collection; a tap on the bare room starts a boost. After a restart the
 // upgrade and the coins are stored; two hours later the cash machine offers what the
 // income formula gives, the plain choice credits it (stored), the next round pays
 // IncomeMultiplier times it for a watched video (a refused one pays nothing), and turning
@@ -35,6 +36,17 @@ class WorkshopScenario : public scenarios::BombPlayer {
     Send({{"cmd", "tick"}});
   }
 
+  int TutorialProgress() { return Send({{"cmd", "prefs"}, {"key", "tutorial"}})["value"].get<int>(); }
+
+  /// The active hint of `step`, or null.
+  Json Hint(int step) {
+    const Json hints = Workshop()["hints"];
+    for (const Json& hint : hints) {
+      if (hint["step"] == step) return hint;
+    }
+    return nullptr;
+  }
+
   double StoredCoins() {
     const Json user = Json::parse(Send({{"cmd", "prefs"}, {"key", "User"}})["value"].get<std::string>());
     for (const Json& item : user["Items"]) {
@@ -44,9 +56,10 @@ class WorkshopScenario : public scenarios::BombPlayer {
   }
 };
 
-TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
+TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Launch();
   Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 3}});
+  Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 2}});  // the levels' tutorial is done
   app.reset();
   Launch();
   ASSERT_TRUE(Workshop()["available"].get<bool>());
@@ -61,21 +74,35 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   const double won = Coins();
   ASSERT_EQ(won, 90.0);
 
+  // The first hint points at the workshop button; entering completes its step (5).
+  Send({{"cmd", "tick"}});
+  ASSERT_EQ(Hint(5)["pointer"], true) << Workshop()["hints"].dump();
+  EXPECT_EQ(Hint(5)["target"], Workshop()["entryButton"]);
   ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
+  EXPECT_EQ(TutorialProgress(), 5);
   Json panels = Room()["panels"];
-  EXPECT_EQ(panels["room"]["price"], "100");
-  EXPECT_FALSE(panels["room"]["canUpgrade"].get<bool>()) << "90 coins do not buy the room";
-  EXPECT_EQ(panels["cashMachine"]["price"], "80");
-  ASSERT_TRUE(panels["cashMachine"]["canUpgrade"].get<bool>());
+  EXPECT_EQ(panels["room"]["price"], "80");
+  ASSERT_TRUE(panels["room"]["canUpgrade"].get<bool>());
+  EXPECT_FALSE(panels["room"]["video"].get<bool>()) << "no offers during the tutorial";
   EXPECT_EQ(Room()["counter"]["text"], "900 / h") << "60 × (10 + 5) an hour";
+  ASSERT_EQ(Hint(3)["pointer"], true) << "the next hint points at the room's upgrade";
+  EXPECT_EQ(Hint(3)["target"], panels["room"]["button"]);
 
-  Send({{"cmd", "tap"}, {"object", panels["cashMachine"]["button"]}});
+  Send({{"cmd", "tap"}, {"object", panels["room"]["button"]}});
   Send({{"cmd", "tick"}});
   EXPECT_EQ(Coins(), won - 80) << "the coins drop by the shown price";
-  EXPECT_EQ(Workshop()["cashMachineLevel"], 2);
-  EXPECT_EQ(Room()["panels"]["cashMachine"]["price"], "200");
+  EXPECT_EQ(Workshop()["level"], 2);
+  EXPECT_EQ(TutorialProgress(), 3);
+  // From now on one track carries a video offer (the test network always has one): its
+  // panel says "FREE" with the video badge, the others their price.
+  panels = Room()["panels"];
+  int offers = 0;
+  for (const char* track : {"room", "cashMachine", "workers"}) offers += panels[track]["video"].get<bool>();
+  EXPECT_EQ(offers, 1) << panels.dump();
+  EXPECT_EQ(panels["room"]["price"], panels["room"]["video"].get<bool>() ? "FREE" : "250");
+  EXPECT_EQ(panels["workers"]["price"], panels["workers"]["video"].get<bool>() ? "FREE" : "120");
   Send({{"cmd", "tick"}, {"seconds", 1.5}});
-  EXPECT_EQ(Room()["counter"]["text"], "1080 / h") << "the counter follows the new rate";
+  EXPECT_EQ(Room()["counter"]["text"], "1140 / h") << "the counter follows the new rate";
 
   // A tap on the bare room starts a boost: the bar fills and the counter shows it doubled.
   Send({{"cmd", "tap"}, {"object", Room()["tapArea"]}});
@@ -84,6 +111,22 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   EXPECT_EQ(Room()["boost"]["text"], "x2");
   EXPECT_EQ(Workshop()["boostTouchIndex"], 1);
   EXPECT_GE(Workshop()["boostProduceTime"].get<double>(), 2.0);
+
+  // The cash machine's first tap opens the tutorial's popup: the configured minimum, tripled
+  // for free. Taking it completes the tutorial (4) and starts a new period.
+  TapMachine();
+  Json popup = Room()["popup"];
+  ASSERT_TRUE(popup.is_object()) << Room().dump();
+  EXPECT_EQ(popup["amount"], 100);
+  EXPECT_EQ(popup["multiplied"], 300);
+  EXPECT_TRUE(popup["free"].get<bool>());
+  EXPECT_FALSE(popup["buttons"].contains("plain"));
+  Send({{"cmd", "tap"}, {"object", popup["buttons"]["multiplied"]}});
+  Send({{"cmd", "tick"}});
+  EXPECT_TRUE(Room()["popup"].is_null());
+  const double afterTutorial = won - 80 + 300;
+  EXPECT_EQ(Coins(), afterTutorial);
+  EXPECT_EQ(TutorialProgress(), 4);
   TapMachine();
   EXPECT_TRUE(Room()["popup"].is_null());
   EXPECT_EQ(Room()["notification"], "NO MONEY TO COLLECT YET");
@@ -99,20 +142,19 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   ASSERT_GT(boostLeft, 0);
   app.reset();
   Launch();
-  EXPECT_EQ(Workshop()["cashMachineLevel"], 2);
-  EXPECT_EQ(Coins(), won - 80);
-  EXPECT_EQ(StoredCoins(), won - 80);
+  EXPECT_EQ(Workshop()["level"], 2);
+  EXPECT_EQ(Coins(), afterTutorial);
+  EXPECT_EQ(StoredCoins(), afterTutorial);
   EXPECT_EQ(Workshop()["boostTime"], boostLeft);
 
-  // Two hours later: the room's 10/min and the cash machine's 8/min have filled their
-  // caps (600 and 480); the popup offers 1080, or 3240 for a video.
+  // Two hours later: the room's 14/min and the cash machine's 5/min have filled their caps
+  // (840 and 300). Entering the room opens the popup: 1140, or 3420 for a video.
   Send({{"cmd", "clock"}, {"advance", 7200}});
   ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
-  TapMachine();
-  Json popup = Room()["popup"];
+  popup = Room()["popup"];
   ASSERT_TRUE(popup.is_object()) << Room().dump();
-  EXPECT_EQ(popup["amount"], 1080);
-  EXPECT_EQ(popup["multiplied"], 3240);
+  EXPECT_EQ(popup["amount"], 1140);
+  EXPECT_EQ(popup["multiplied"], 3420);
   EXPECT_FALSE(popup["buttons"].contains("plain")) << "the plain choice fades in later";
   Send({{"cmd", "tick"}, {"seconds", 2.5}});
   popup = Room()["popup"];
@@ -120,7 +162,7 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tap"}, {"object", popup["buttons"]["plain"]}});
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(Room()["popup"].is_null());
-  double collected = won - 80 + 1080;
+  double collected = afterTutorial + 1140;
   EXPECT_EQ(Coins(), collected);
   EXPECT_EQ(StoredCoins(), collected) << "the collection is stored with the coins";
 
@@ -143,9 +185,9 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "ad"}, {"action", "watch"}});
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(Room()["popup"].is_null());
-  EXPECT_EQ(Coins(), collected + 3240);
-  EXPECT_EQ(StoredCoins(), collected + 3240);
-  collected += 3240;
+  collected += 3420;
+  EXPECT_EQ(Coins(), collected);
+  EXPECT_EQ(StoredCoins(), collected);
 
   // The clock turned back a day pays nothing and takes nothing; a year ahead pays the caps
   // once, and turning back again finds nothing more to pay.
@@ -158,16 +200,16 @@ TEST_F(WorkshopScenario, BuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tick"}});
   TapMachine();
   ASSERT_TRUE(Room()["popup"].is_object());
-  EXPECT_EQ(Room()["popup"]["amount"], 1080);
+  EXPECT_EQ(Room()["popup"]["amount"], 1140);
   Send({{"cmd", "tick"}, {"seconds", 2.5}});
   Send({{"cmd", "tap"}, {"object", Room()["popup"]["buttons"]["plain"]}});
   Send({{"cmd", "tick"}});
-  EXPECT_EQ(Coins(), collected + 1080);
+  EXPECT_EQ(Coins(), collected + 1140);
   Send({{"cmd", "clock"}, {"advance", -86400.0 * 366}});
   Send({{"cmd", "tick"}});
   TapMachine();
   EXPECT_TRUE(Room()["popup"].is_null()) << "no second payment for the same year";
-  EXPECT_EQ(Coins(), collected + 1080);
+  EXPECT_EQ(Coins(), collected + 1140);
 }
 
 TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysSo) {
