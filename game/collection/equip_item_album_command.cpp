@@ -16,8 +16,7 @@ EquipItemAlbumCommand::Factory::Factory(engine::Container& container)
 
 std::shared_ptr<EquipItemAlbumCommand> EquipItemAlbumCommand::Factory::Create(std::string oldItemId,
                                                                               std::string newItemId) const {
-  return std::make_shared<EquipItemAlbumCommand>(m_storage, m_user, m_bus, std::move(oldItemId),
-                                                 std::move(newItemId));
+  return std::make_shared<EquipItemAlbumCommand>(m_storage, m_user, m_bus, std::move(oldItemId), std::move(newItemId));
 }
 
 void EquipItemAlbumCommand::Execute() {

@@ -108,18 +108,19 @@ Json WorkshopState(engine::Application& app) {
   out["shown"] = module && module->IsShowed();
   out["entryButton"] = nullptr;
   engine::World& world = app.world();
-  if (const auto* entry = world.FindObjectOfType<WorkshopEntryButton>();
-      entry && entry->object().activeInHierarchy()) {
+  if (const auto* entry = world.FindObjectOfType<WorkshopEntryButton>(); entry && entry->object().activeInHierarchy()) {
     out["entryButton"] = ButtonPath(entry->m_button);
     if (const engine::Text* caption = entry->m_caption.get()) out["entryText"] = caption->text;
   }
   Json hints = Json::array();
   for (const WorkshopTutorial* hint : world.FindObjectsOfType<WorkshopTutorial>()) {
-    hints.push_back({{"step", hint->m_step}, {"pointer", hint->PointerShown()}, {"target", ButtonPath(hint->m_button)}});
+    hints.push_back(
+        {{"step", hint->m_step}, {"pointer", hint->PointerShown()}, {"target", ButtonPath(hint->m_button)}});
   }
   out["hints"] = hints;
   out["room"] = nullptr;
-  if (const auto* view = world.FindObjectOfType<WorkshopView>(); view && view->IsShowed()) out["room"] = RoomJson(*view);
+  if (const auto* view = world.FindObjectOfType<WorkshopView>(); view && view->IsShowed())
+    out["room"] = RoomJson(*view);
   return out;
 }
 

@@ -45,8 +45,8 @@ void CashMachineCalculation::UpdateSetting() {
 }
 
 double CashMachineCalculation::PeriodMinutes() const {
-  const double ticks =
-      static_cast<double>(m_record.Clock().NowTicks()) - static_cast<double>(m_record.GetWorkshopData().StartProduceTime);
+  const double ticks = static_cast<double>(m_record.Clock().NowTicks()) -
+                       static_cast<double>(m_record.GetWorkshopData().StartProduceTime);
   const double minutes = ticks / (60.0 * static_cast<double>(UtcClock::kTicksPerSecond));
   return std::clamp(minutes, 0.0, kMaxPeriodMinutes);
 }

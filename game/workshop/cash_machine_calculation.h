@@ -25,7 +25,10 @@ class CashMachineCalculation {
 
   CashMachineCalculation(const WorkshopConfig& workshop, const CashMachineConfig& cashMachine,
                          const UpgradeWorkersConfig& workers, const Workshop& record, const User* user)
-      : m_workshopConfig(workshop), m_cashMachineConfig(cashMachine), m_workersConfig(workers), m_record(record),
+      : m_workshopConfig(workshop),
+        m_cashMachineConfig(cashMachine),
+        m_workersConfig(workers),
+        m_record(record),
         m_user(user) {}
 
   /// Rates and caps from the current levels and the owned characters.

@@ -42,7 +42,8 @@ std::string CharactersConfig::Check(const std::vector<CharacterData>& data) {
   for (size_t i = 0; i < data.size(); ++i) {
     const CharacterData& c = data[i];
     if (c.characterId.empty()) return fmt::format("/{0}: a character needs an id", i);
-    if (!seen.insert(c.characterId).second) return fmt::format("/{0}: the id \"{1}\" is listed twice", i, c.characterId);
+    if (!seen.insert(c.characterId).second)
+      return fmt::format("/{0}: the id \"{1}\" is listed twice", i, c.characterId);
     if (c.incomeValue < 0 || c.incomeValue > CharacterItem::kMaxIncomeValue) {
       return fmt::format("/{0}: incomeValue must lie within 0…{1}", i, CharacterItem::kMaxIncomeValue);
     }

@@ -40,7 +40,8 @@ void UpgradeWorkersConfig::UpdateConfig() {
     e.m_incomeCap = d.incomeCap;
     e.m_upgradeCost = d.upgradeCost;
     e.m_incomeValue = d.incomeValue;
-    e.m_characterItem = m_charactersConfig && !d.characterId.empty() ? m_charactersConfig->Find(d.characterId) : nullptr;
+    e.m_characterItem =
+        m_charactersConfig && !d.characterId.empty() ? m_charactersConfig->Find(d.characterId) : nullptr;
   }
 }
 

@@ -28,7 +28,8 @@ RemoteText::Result ParseBoundedNumber(std::string_view text, double low, double 
   engine::Json doc;
   if (auto r = RemoteText::ParseDocument(text, doc); !r) return r;
   if (!doc.is_number()) return RemoteText::Result::Fail("expected a number, found " + doc.dump());
-  if (whole && !doc.is_number_integer()) return RemoteText::Result::Fail("expected a whole number, found " + doc.dump());
+  if (whole && !doc.is_number_integer())
+    return RemoteText::Result::Fail("expected a whole number, found " + doc.dump());
   const double value = doc.get<double>();
   if (!std::isfinite(value) || value < low || value > high) {
     return RemoteText::Result::Fail(fmt::format("must lie within {0}…{1}, found {2}", low, high, doc.dump()));
@@ -71,8 +72,8 @@ std::string WorkshopConfig::Check() const {
 }
 
 std::vector<std::string> WorkshopConfig::RemoteKeys() const {
-  return {kLevelsKey, kMinIncomeValueKey, kBoostTimeKey, kBoostModifierKey, kIncomeMultiplierKey,
-          kUpgradesAdsQuantityKey};
+  return {kLevelsKey,        kMinIncomeValueKey,   kBoostTimeKey,
+          kBoostModifierKey, kIncomeMultiplierKey, kUpgradesAdsQuantityKey};
 }
 
 RemoteText::Result WorkshopConfig::SetRemote(std::string_view key, std::string_view text) {

@@ -78,7 +78,6 @@ class WorkshopConfig : public IRemoteConfig {
 
 /// Parses a number within [low, high] from remote text, a whole one when `whole` (shared by
 /// the workshop's tables).
-RemoteText::Result ParseBoundedNumber(std::string_view text, double low, double high, double& out,
-                                      bool whole = false);
+RemoteText::Result ParseBoundedNumber(std::string_view text, double low, double high, double& out, bool whole = false);
 
 }  // namespace game

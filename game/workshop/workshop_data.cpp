@@ -68,8 +68,7 @@ StoredJson WorkshopData::ToJson() const {
   return o;
 }
 
-std::unique_ptr<WorkshopData> WorkshopData::FromJson(const StoredJson& document, int64_t nowTicks,
-                                                     std::string& error) {
+std::unique_ptr<WorkshopData> WorkshopData::FromJson(const StoredJson& document, int64_t nowTicks, std::string& error) {
   if (!document.is_object()) {
     error = "the document is not an object";
     return nullptr;

@@ -35,18 +35,17 @@ TEST_P(IncomeTest, SharesAreBoundedByTheirCaps) {
   EXPECT_EQ(calc.m_income, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Income, IncomeTest,
-    ::testing::Values(IncomeCase{"fresh", 0, 0, 0},
-                      // 30 minutes: 300 from the room, the cash machine's 150 held at 100.
-                      IncomeCase{"halfHour", 30, 0, 400},
-                      // 60 boosted seconds at ×2 add trunc(20 − 10) = 10 to the room.
-                      IncomeCase{"boosted", 30, 60, 410},
-                      // A clock turned back before the start pays nothing.
-                      IncomeCase{"clockBack", -600, 0, 0},
-                      // Far ahead: every share at its cap, no overflow on the way.
-                      IncomeCase{"farAhead", 1e9, 0, 600}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Income, IncomeTest,
+                         ::testing::Values(IncomeCase{"fresh", 0, 0, 0},
+                                           // 30 minutes: 300 from the room, the cash machine's 150 held at 100.
+                                           IncomeCase{"halfHour", 30, 0, 400},
+                                           // 60 boosted seconds at ×2 add trunc(20 − 10) = 10 to the room.
+                                           IncomeCase{"boosted", 30, 60, 410},
+                                           // A clock turned back before the start pays nothing.
+                                           IncomeCase{"clockBack", -600, 0, 0},
+                                           // Far ahead: every share at its cap, no overflow on the way.
+                                           IncomeCase{"farAhead", 1e9, 0, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkshopIncome, WorkersRateCountsInTheHourOnlyAndCharactersOnceEach) {
   WorkshopTestWorld w;
@@ -202,10 +201,11 @@ TEST(WorkshopSaves, CoinsSaturateAtTheBalancesBound) {
 TEST(WorkshopTables, RemoteTablesWithGapsRepeatsOrNegativesAreRefused) {
   WorkshopConfig config;
   config.Levels = {{1, 0, 10, 500}};
-  for (const char* bad :
-       {R"([{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1},{"m_level":3,"m_price":0,"m_incomeValue":1,"m_incomeCap":1}])",
-        R"([{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1},{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1}])",
-        R"([{"m_level":1,"m_price":-5,"m_incomeValue":1,"m_incomeCap":1}])", "[]"}) {
+  for (
+      const char* bad :
+      {R"([{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1},{"m_level":3,"m_price":0,"m_incomeValue":1,"m_incomeCap":1}])",
+       R"([{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1},{"m_level":1,"m_price":0,"m_incomeValue":1,"m_incomeCap":1}])",
+       R"([{"m_level":1,"m_price":-5,"m_incomeValue":1,"m_incomeCap":1}])", "[]"}) {
     EXPECT_FALSE(config.SetRemote(WorkshopConfig::kLevelsKey, bad)) << bad;
   }
   EXPECT_EQ(config.Levels.size(), 1U) << "the previous table stays";
@@ -219,10 +219,12 @@ TEST(WorkshopTables, RemoteTablesWithGapsRepeatsOrNegativesAreRefused) {
   characters.UpdateConfig();
   UpgradeWorkersConfig workers;
   workers.SetCharactersConfig(&characters);
-  EXPECT_FALSE(workers.SetRemote(UpgradeWorkersConfig::kLevelsKey,
-                                 R"([{"level":1,"upgradeCost":0,"incomeCap":1,"incomeValue":0,"characterId":"ghost"}])"));
-  EXPECT_TRUE(workers.SetRemote(UpgradeWorkersConfig::kLevelsKey,
-                                R"([{"level":1,"upgradeCost":0,"incomeCap":1,"incomeValue":0,"characterId":"mechanic"}])"));
+  EXPECT_FALSE(
+      workers.SetRemote(UpgradeWorkersConfig::kLevelsKey,
+                        R"([{"level":1,"upgradeCost":0,"incomeCap":1,"incomeValue":0,"characterId":"ghost"}])"));
+  EXPECT_TRUE(
+      workers.SetRemote(UpgradeWorkersConfig::kLevelsKey,
+                        R"([{"level":1,"upgradeCost":0,"incomeCap":1,"incomeValue":0,"characterId":"mechanic"}])"));
   ASSERT_EQ(workers.LevelsCount(), 1);
   EXPECT_EQ(workers.Levels[0].m_characterItem, characters.Find("mechanic"));
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/content/content_library.h"
-#include "engine/di/container.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/di/container.h"
 #include "game/app/profile/i_storage.h"
 #include "game/app/profile/user.h"
 #include "game/collection/equip_item_album_command.h"

@@ -21,11 +21,12 @@ void WorkshopRemoteConfigs::RegisterAll(FirebaseConfigsManager& manager, engine:
   }
   if (auto* workshop = c.TryResolve<WorkshopConfig>()) {
     RemoteConfigAdapter::Register(manager, WorkshopInstaller::kWorkshopConfigPath, *workshop,
-                                  {{}, {{WorkshopConfig::kMinIncomeValueKey, RemoteFieldKind::Int},
-                                        {WorkshopConfig::kBoostTimeKey, RemoteFieldKind::Int},
-                                        {WorkshopConfig::kUpgradesAdsQuantityKey, RemoteFieldKind::Int},
-                                        {WorkshopConfig::kBoostModifierKey, RemoteFieldKind::Float},
-                                        {WorkshopConfig::kIncomeMultiplierKey, RemoteFieldKind::Float}}});
+                                  {{},
+                                   {{WorkshopConfig::kMinIncomeValueKey, RemoteFieldKind::Int},
+                                    {WorkshopConfig::kBoostTimeKey, RemoteFieldKind::Int},
+                                    {WorkshopConfig::kUpgradesAdsQuantityKey, RemoteFieldKind::Int},
+                                    {WorkshopConfig::kBoostModifierKey, RemoteFieldKind::Float},
+                                    {WorkshopConfig::kIncomeMultiplierKey, RemoteFieldKind::Float}}});
   }
   if (auto* cash = c.TryResolve<CashMachineConfig>()) {
     RemoteConfigAdapter::Register(manager, WorkshopInstaller::kCashMachineConfigPath, *cash);

@@ -24,8 +24,7 @@ struct ProfileSnapshot {
   std::vector<std::shared_ptr<IItem>> equipped;
   std::vector<double> values;
 
-  explicit ProfileSnapshot(User& user)
-      : items(user.GetUserModel().Items), equipped(user.GetUserModel().EquippedItems) {
+  explicit ProfileSnapshot(User& user) : items(user.GetUserModel().Items), equipped(user.GetUserModel().EquippedItems) {
     for (const auto& item : items) values.push_back(item->Value());
   }
   void Restore(User& user) const {

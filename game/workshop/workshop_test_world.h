@@ -68,12 +68,12 @@ class WorkshopTestWorld {
     characters.m_charactersData = {{"mechanic", 7, 1}, {"welder", 9, 2}};
     characters.UpdateConfig();
     workers.SetCharactersConfig(&characters);
-    workers.m_upgradesData = {{1, 0, 300, 0, ""}, {2, 50, 400, 20, "mechanic"}, {3, 60, 500, 0, "mechanic"},
-                              {4, 70, 600, 0, ""}};
+    workers.m_upgradesData = {
+        {1, 0, 300, 0, ""}, {2, 50, 400, 20, "mechanic"}, {3, 60, 500, 0, "mechanic"}, {4, 70, 600, 0, ""}};
     workers.UpdateConfig();
     coefficient.Levels = {{1, 0, false}, {1, 0, false}, {1.1F, 40, true}, {1.2F, 90, false}};
-    economy = std::make_unique<WorkshopEconomy>(WorkshopEconomy::Parts{
-        workshop, cash, workers, coefficient, *record, *user, *storage, prefs.get(), &random});
+    economy = std::make_unique<WorkshopEconomy>(
+        WorkshopEconomy::Parts{workshop, cash, workers, coefficient, *record, *user, *storage, prefs.get(), &random});
   }
 
   [[nodiscard]] double Coins() const { return user->GetItem("Coins")->Value(); }

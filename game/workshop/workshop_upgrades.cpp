@@ -22,8 +22,7 @@ WorkshopUpgrades::TrackInfo WorkshopUpgrades::Info(Track track) const {
     case Track::Room:
       return {s.IsMaxWorkshop(), s.WorkshopPrice(), s.IsRewardVideoWorkshop(), "upgrade_workshop", "workshop"};
     case Track::CashMachine:
-      return {s.IsMaxCashMachine(), s.CashMachinePrice(), s.IsRewardedVideoCashMachine(), "upgrade_cashbox",
-              "cashbox"};
+      return {s.IsMaxCashMachine(), s.CashMachinePrice(), s.IsRewardedVideoCashMachine(), "upgrade_cashbox", "cashbox"};
     case Track::Workers:
       return {s.IsMaxCharacters(), s.CharactersPrice(), s.IsRewardedVideoCharacters(), "upgrade_workers", "workers"};
     case Track::Coefficient:

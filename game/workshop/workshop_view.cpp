@@ -111,8 +111,9 @@ void WorkshopView::SetHooks() {
   hooks.roomLevelUp = [this] { ShowModels(); };
   hooks.cashMachineLevelUp = [this] { ShowModels(); };
   hooks.checkPrise = [this] { CheckPrise(); };
-  hooks.refitCamera = [this] { Glide(m_camera.get() ? m_camera->transform().position() : ShotPosition(),
-                                     ShotPosition(), false); };
+  hooks.refitCamera = [this] {
+    Glide(m_camera.get() ? m_camera->transform().position() : ShotPosition(), ShotPosition(), false);
+  };
   hooks.showCharacter = [this](const std::shared_ptr<CharacterItem>& item, float delay) {
     ShowCharacter(item->Id(), delay);
   };

@@ -1,7 +1,8 @@
 // The workshop played through the automation driver: a level won from the stored progress
 // of three levels opens the map; the tutorial's hints lead into the room (its workshop
 // button), to the first upgrade (the level's coins buy the room's next level) and to the
-// cash machine's free tutorial collection; a tap on the bare room starts a boost. After a restart the
+// cash machine's free tutorial collection; the workers' upgrade brings a walking character;
+// a tap on the bare room starts a boost. After a restart the
 // upgrade and the coins are stored; two hours later the cash machine offers what the
 // income formula gives, the plain choice credits it (stored), the next round pays
 // IncomeMultiplier times it for a watched video (a refused one pays nothing), and turning
@@ -131,6 +132,28 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   EXPECT_TRUE(Room()["popup"].is_null());
   EXPECT_EQ(Room()["notification"], "NO MONEY TO COLLECT YET");
 
+  // The workers' next level grants the mechanic (5 coins a minute), equipped; it pops in
+  // and walks. Taken for coins, or for the video when the track carries the offer.
+  panels = Room()["panels"];
+  const bool workersByVideo = panels["workers"]["video"].get<bool>();
+  Send({{"cmd", "tap"}, {"object", panels["workers"]["button"]}});
+  Send({{"cmd", "tick"}});
+  if (workersByVideo) {
+    ASSERT_TRUE(State()["adShowing"].get<bool>());
+    Send({{"cmd", "ad"}, {"action", "watch"}});
+    Send({{"cmd", "tick"}});
+  }
+  EXPECT_EQ(Workshop()["workersLevel"], 2);
+  const double afterWorkers = afterTutorial - (workersByVideo ? 0 : 120);
+  EXPECT_EQ(Coins(), afterWorkers);
+  Send({{"cmd", "tick"}, {"seconds", 0.5}});
+  const Json mechanic = Room()["characters"][0];
+  ASSERT_EQ(mechanic["id"], "mechanic");
+  EXPECT_TRUE(mechanic["visible"].get<bool>()) << "the granted character is in the room";
+  EXPECT_FALSE(Room()["characters"][1]["visible"].get<bool>());
+  Send({{"cmd", "tick"}, {"seconds", 2.0}});
+  EXPECT_NE(Room()["characters"][0]["position"], mechanic["position"]) << "and it walks";
+
   // The return button glides back and hides the room; the map is there again.
   Send({{"cmd", "tap"}, {"object", Room()["returnButton"]}});
   Send({{"cmd", "tick"}, {"seconds", 1.0}});
@@ -143,18 +166,20 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   app.reset();
   Launch();
   EXPECT_EQ(Workshop()["level"], 2);
-  EXPECT_EQ(Coins(), afterTutorial);
-  EXPECT_EQ(StoredCoins(), afterTutorial);
+  EXPECT_EQ(Workshop()["workersLevel"], 2);
+  EXPECT_EQ(Coins(), afterWorkers);
+  EXPECT_EQ(StoredCoins(), afterWorkers);
   EXPECT_EQ(Workshop()["boostTime"], boostLeft);
 
-  // Two hours later: the room's 14/min and the cash machine's 5/min have filled their caps
-  // (840 and 300). Entering the room opens the popup: 1140, or 3420 for a video.
+  // Two hours later: the room's 14/min, the cash machine's 5/min and the mechanic's 5/min
+  // have filled their caps (840, 300 and the workers' 500). Entering the room opens the
+  // popup: 1640, or 4920 for a video.
   Send({{"cmd", "clock"}, {"advance", 7200}});
   ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
   popup = Room()["popup"];
   ASSERT_TRUE(popup.is_object()) << Room().dump();
-  EXPECT_EQ(popup["amount"], 1140);
-  EXPECT_EQ(popup["multiplied"], 3420);
+  EXPECT_EQ(popup["amount"], 1640);
+  EXPECT_EQ(popup["multiplied"], 4920);
   EXPECT_FALSE(popup["buttons"].contains("plain")) << "the plain choice fades in later";
   Send({{"cmd", "tick"}, {"seconds", 2.5}});
   popup = Room()["popup"];
@@ -162,7 +187,7 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tap"}, {"object", popup["buttons"]["plain"]}});
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(Room()["popup"].is_null());
-  double collected = afterTutorial + 1140;
+  double collected = afterWorkers + 1640;
   EXPECT_EQ(Coins(), collected);
   EXPECT_EQ(StoredCoins(), collected) << "the collection is stored with the coins";
 
@@ -185,7 +210,7 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "ad"}, {"action", "watch"}});
   Send({{"cmd", "tick"}});
   EXPECT_TRUE(Room()["popup"].is_null());
-  collected += 3420;
+  collected += 4920;
   EXPECT_EQ(Coins(), collected);
   EXPECT_EQ(StoredCoins(), collected);
 
@@ -200,16 +225,16 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tick"}});
   TapMachine();
   ASSERT_TRUE(Room()["popup"].is_object());
-  EXPECT_EQ(Room()["popup"]["amount"], 1140);
+  EXPECT_EQ(Room()["popup"]["amount"], 1640);
   Send({{"cmd", "tick"}, {"seconds", 2.5}});
   Send({{"cmd", "tap"}, {"object", Room()["popup"]["buttons"]["plain"]}});
   Send({{"cmd", "tick"}});
-  EXPECT_EQ(Coins(), collected + 1140);
+  EXPECT_EQ(Coins(), collected + 1640);
   Send({{"cmd", "clock"}, {"advance", -86400.0 * 366}});
   Send({{"cmd", "tick"}});
   TapMachine();
   EXPECT_TRUE(Room()["popup"].is_null()) << "no second payment for the same year";
-  EXPECT_EQ(Coins(), collected + 1140);
+  EXPECT_EQ(Coins(), collected + 1640);
 }
 
 TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysSo) {

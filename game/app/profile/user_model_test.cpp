@@ -40,8 +40,7 @@ void FillEveryMember(User& user) {
   m.LootboxKeyIndexGlobal = 4;
   m.TakenKeys = {3, 7};
   m.Items = {std::make_shared<CoinsCurrency>(170), std::make_shared<CrystalsCurrency>(5),
-             std::make_shared<KeysCurrency>(2, 3), MakeChef(),
-             std::make_shared<Lootbox>("box_1", 0.5)};
+             std::make_shared<KeysCurrency>(2, 3), MakeChef(), std::make_shared<Lootbox>("box_1", 0.5)};
   user.EquipItem("chef");
   m.FailsCount = 2;
   m.CurrentTimeBonus = {30.0F, 638'500'000'000'000'000};
