@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/app/modules/modules_controller.h"
+#include "game/levels/controller/bomb_game_manager.h"
 #include "game/workshop/cash_machine_view.h"
 #include "game/workshop/income_counter.h"
 #include "game/workshop/passive_income_popup.h"
@@ -106,6 +107,8 @@ Json WorkshopState(engine::Application& app) {
   const ModuleInstance* module = modules ? modules->GetModule(WorkshopView::kModuleName) : nullptr;
   out["loaded"] = module != nullptr;
   out["shown"] = module && module->IsShowed();
+  // The lobby's own record of it: the bomb sits shrunk on its table while it holds.
+  if (const BombGameManager* lobby = BombGameManager::instance) out["lobbyShopShowed"] = lobby->isShopShowed();
   out["entryButton"] = nullptr;
   engine::World& world = app.world();
   if (const auto* entry = world.FindObjectOfType<WorkshopEntryButton>(); entry && entry->object().activeInHierarchy()) {

@@ -7,6 +7,7 @@
 
 #include "game/app/profile/character_item.h"
 #include "game/workshop/level_table.h"
+#include "game/workshop/price_text.h"
 #include "game/workshop/workshop_test_world.h"
 
 namespace game {
@@ -227,6 +228,14 @@ TEST(WorkshopTables, RemoteTablesWithGapsRepeatsOrNegativesAreRefused) {
                         R"([{"level":1,"upgradeCost":0,"incomeCap":1,"incomeValue":0,"characterId":"mechanic"}])"));
   ASSERT_EQ(workers.LevelsCount(), 1);
   EXPECT_EQ(workers.Levels[0].m_characterItem, characters.Find("mechanic"));
+}
+
+TEST(WorkshopPrices, PanelsWriteThousandsAndMillionsCutNotRounded) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {-1, "MAX"},    {0, "FREE"},      {950, "950"},     {999, "999"},          {1000, "1K"},
+      {1500, "1.5K"}, {1599, "1.5K"},   {12000, "12K"},   {999999, "999.9K"},    {2000000, "2M"},
+      {2350000, "2.3M"}, {2147483647, "2147.4M"}};
+  for (const auto& [price, text] : cases) EXPECT_EQ(PriceText(price), text) << price;
 }
 
 }  // namespace

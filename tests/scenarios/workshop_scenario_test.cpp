@@ -81,6 +81,7 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   EXPECT_EQ(Hint(5)["target"], Workshop()["entryButton"]);
   ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
   EXPECT_EQ(TutorialProgress(), 5);
+  EXPECT_TRUE(Workshop()["lobbyShopShowed"].get<bool>()) << "the lobby knows the workshop is shown";
   Json panels = Room()["panels"];
   EXPECT_EQ(panels["room"]["price"], "80");
   ASSERT_TRUE(panels["room"]["canUpgrade"].get<bool>());
@@ -158,6 +159,7 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tap"}, {"object", Room()["returnButton"]}});
   Send({{"cmd", "tick"}, {"seconds", 1.0}});
   EXPECT_FALSE(Workshop()["shown"].get<bool>());
+  EXPECT_FALSE(Workshop()["lobbyShopShowed"].get<bool>());
   EXPECT_TRUE(State()["map"].is_object());
 
   // Restarted: the upgrade and the coins were stored; the boost goes on where it stopped.
