@@ -2,6 +2,7 @@
 
 #include "engine/di/container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/app/modules/modules_controller.h"
 #include "game/workshop/workshop.h"
@@ -17,6 +18,10 @@ void WorkshopEntryButton::Inject(engine::Container& container) {
 }
 
 void WorkshopEntryButton::Awake() {
+  if (m_modules) {
+    m_shownToken = m_modules->OnModuleShowEvent.Add([this](ModuleInstance& m) { OnModule(m, true); });
+    m_hiddenToken = m_modules->OnModuleHideEvent.Add([this](ModuleInstance& m) { OnModule(m, false); });
+  }
   if (engine::Button* b = m_button.get()) {
     b->onClick.AddUnique(this, [this] {
       if (IsAvailable()) m_modules->ShowModule(WorkshopView::kModuleName);
@@ -26,6 +31,24 @@ void WorkshopEntryButton::Awake() {
 
 void WorkshopEntryButton::OnDestroy() {
   if (engine::Button* b = m_button.get()) b->onClick.RemoveOwner(this);
+  if (m_modules) {
+    m_modules->OnModuleShowEvent.Remove(m_shownToken);
+    m_modules->OnModuleHideEvent.Remove(m_hiddenToken);
+  }
+}
+
+void WorkshopEntryButton::OnModule(ModuleInstance& module, bool shown) {
+  if (module.Name() != WorkshopView::kModuleName) return;
+  if (shown) {
+    engine::Canvas* canvas = GetComponentInParent<engine::Canvas>(/*includeInactive=*/true);
+    if (canvas && canvas->enabled()) {
+      canvas->SetEnabled(false);
+      m_hiddenCanvas = canvas;
+    }
+  } else if (m_hiddenCanvas) {
+    m_hiddenCanvas->SetEnabled(true);
+    m_hiddenCanvas = nullptr;
+  }
 }
 
 bool WorkshopEntryButton::IsAvailable() const {

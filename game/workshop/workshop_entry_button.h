@@ -3,19 +3,24 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+#include "engine/core/event.h"
+
 namespace engine {
 class Button;
+class Canvas;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class ModuleInstance;
 class ModulesController;
 class Workshop;
 
-/// The map's way into the workshop: a click shows the "Workshop" module. While the stored
-/// workshop cannot be read (or its scene is not loaded) the button is off and its caption
-/// says the workshop is unavailable.
+/// The map's way into the workshop: a click shows the "Workshop" module, and while the
+/// module is shown the map's canvas is switched off (it would cover the room); it is back
+/// when the module hides. While the stored workshop cannot be read (or its scene is not
+/// loaded) the button is off and its caption says the workshop is unavailable.
 class WorkshopEntryButton : public engine::Component {
   DEFUSE_COMPONENT(WorkshopEntryButton)
 
@@ -42,8 +47,12 @@ class WorkshopEntryButton : public engine::Component {
 
  private:
   void Refresh();
+  void OnModule(ModuleInstance& module, bool shown);
 
   ModulesController* m_modules = nullptr;
+  engine::EventToken m_shownToken = 0;
+  engine::EventToken m_hiddenToken = 0;
+  engine::Canvas* m_hiddenCanvas = nullptr;
   Workshop* m_workshop = nullptr;
 };
 
