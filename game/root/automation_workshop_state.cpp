@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
@@ -54,11 +55,19 @@ Json RoomJson(const WorkshopView& view) {
                {"gliding", view.IsBlending()},
                {"characterSpeed", view.characterSpeed()}};
   Json characters = Json::array();
+  const engine::Object* cameraObject = view.m_camera.get();
+  const engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
   for (const auto& ref : view.m_characters) {
     const engine::Object* o = ref.get();
     if (!o) continue;
     const engine::Vec3 p = o->transform().position();
-    characters.push_back({{"id", o->name}, {"visible", o->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}});
+    Json c = {{"id", o->name}, {"visible", o->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+    // Where a player sees it: the room camera's screen point (pixels, y up), when in front.
+    if (camera && o->activeInHierarchy()) {
+      const engine::Vec3 screen = camera->WorldToScreenPoint(p);
+      if (screen.z > 0) c["screen"] = {screen.x, screen.y};
+    }
+    characters.push_back(c);
   }
   room["characters"] = characters;
   if (const IncomeCounter* counter = view.m_incomeCounter.get()) {

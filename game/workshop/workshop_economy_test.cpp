@@ -232,9 +232,8 @@ TEST(WorkshopTables, RemoteTablesWithGapsRepeatsOrNegativesAreRefused) {
 
 TEST(WorkshopPrices, PanelsWriteThousandsAndMillionsCutNotRounded) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {-1, "MAX"},    {0, "FREE"},      {950, "950"},     {999, "999"},          {1000, "1K"},
-      {1500, "1.5K"}, {1599, "1.5K"},   {12000, "12K"},   {999999, "999.9K"},    {2000000, "2M"},
-      {2350000, "2.3M"}, {2147483647, "2147.4M"}};
+      {-1, "MAX"},    {0, "FREE"},    {950, "950"},       {999, "999"},    {1000, "1K"},      {1500, "1.5K"},
+      {1599, "1.5K"}, {12000, "12K"}, {999999, "999.9K"}, {2000000, "2M"}, {2350000, "2.3M"}, {2147483647, "2147.4M"}};
   for (const auto& [price, text] : cases) EXPECT_EQ(PriceText(price), text) << price;
 }
 

@@ -151,6 +151,9 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   const Json mechanic = Room()["characters"][0];
   ASSERT_EQ(mechanic["id"], "mechanic");
   EXPECT_TRUE(mechanic["visible"].get<bool>()) << "the granted character is in the room";
+  ASSERT_TRUE(mechanic["screen"].is_array()) << "and on screen: " << mechanic.dump();
+  EXPECT_GT(mechanic["screen"][0].get<double>(), 0.0);
+  EXPECT_LT(mechanic["screen"][0].get<double>(), 1080.0);
   EXPECT_FALSE(Room()["characters"][1]["visible"].get<bool>());
   Send({{"cmd", "tick"}, {"seconds", 2.0}});
   EXPECT_NE(Room()["characters"][0]["position"], mechanic["position"]) << "and it walks";
