@@ -164,6 +164,9 @@ void WorkshopView::OnDisable() {
 
 void WorkshopView::Leave() {
   if (!m_isShowed || m_leaving) return;
+  // The interface goes first; the room stays on screen while the camera glides back (the
+  // lobby's bomb grows back along the glide), and the module hides when it ends.
+  if (m_modules && m_modules->GetModule(kModuleName)) m_modules->HideUIModule(kModuleName);
   Glide(m_camera.get() ? m_camera->transform().position() : ShotPosition(), ShotPosition() + m_entryOffset, true);
 }
 

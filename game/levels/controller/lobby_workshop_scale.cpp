@@ -18,16 +18,25 @@ void LobbyWorkshopScale::Bind(ModulesController* modules, WorkshopBombScaler* sc
   if (!m_modules) return;
   m_shownToken = m_modules->OnModuleShowEvent.Add([this](ModuleInstance& m) { OnShown(m); });
   m_hiddenToken = m_modules->OnModuleHideEvent.Add([this](ModuleInstance& m) { OnHidden(m); });
+  // A module removed (its scene unloaded) takes its events with it.
+  m_removedToken = m_modules->ModuleRemoveEvent.Add([this](ModuleInstance& m) {
+    if (&m == m_uiModule) {
+      m_uiModule = nullptr;
+      m_uiHiddenToken = 0;
+    }
+  });
   Sync();
 }
 
 void LobbyWorkshopScale::Unbind() {
+  ForgetUiEvent();
   if (m_modules) {
     m_modules->OnModuleShowEvent.Remove(m_shownToken);
     m_modules->OnModuleHideEvent.Remove(m_hiddenToken);
+    m_modules->ModuleRemoveEvent.Remove(m_removedToken);
   }
   m_modules = nullptr;
-  m_shownToken = m_hiddenToken = 0;
+  m_shownToken = m_hiddenToken = m_removedToken = 0;
 }
 
 void LobbyWorkshopScale::Sync() {
@@ -44,9 +53,20 @@ const ICameraRigBlend* LobbyWorkshopScale::RigOf(const ModuleInstance& module) {
   return nullptr;
 }
 
+void LobbyWorkshopScale::ForgetUiEvent() {
+  if (m_uiModule) m_uiModule->OnModuleHideUIEvent.Remove(m_uiHiddenToken);
+  m_uiModule = nullptr;
+  m_uiHiddenToken = 0;
+}
+
 void LobbyWorkshopScale::OnShown(ModuleInstance& module) {
   if (module.Name() != kWorkshopModule || m_isShopShowed) return;
   m_isShopShowed = true;
+  ForgetUiEvent();
+  m_uiModule = &module;
+  m_uiHiddenToken = module.OnModuleHideUIEvent.Add([this] {
+    if (m_uiModule) GrowBack(*m_uiModule);
+  });
   engine::Object* bomb = m_bomb ? m_bomb() : nullptr;
   const ICameraRigBlend* rig = RigOf(module);
   if (!bomb || !m_scaler || !rig) return;
@@ -59,7 +79,13 @@ void LobbyWorkshopScale::OnShown(ModuleInstance& module) {
 }
 
 void LobbyWorkshopScale::OnHidden(ModuleInstance& module) {
-  if (module.Name() != kWorkshopModule || !m_isShopShowed) return;
+  if (module.Name() != kWorkshopModule) return;
+  GrowBack(module);
+  ForgetUiEvent();
+}
+
+void LobbyWorkshopScale::GrowBack(ModuleInstance& module) {
+  if (!m_isShopShowed) return;
   m_isShopShowed = false;
   engine::Object* bomb = m_bomb ? m_bomb() : nullptr;
   const ICameraRigBlend* rig = RigOf(module);

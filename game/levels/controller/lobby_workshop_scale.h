@@ -18,8 +18,9 @@ class WorkshopBombScaler;
 
 /// The lobby's part in the workshop's camera move: when the "Workshop" module is shown the
 /// bomb on the table shrinks into the workshop's table box along the room camera's glide
-/// (the module's environment is the camera rig), and when the module hides it grows back
-/// to its base scale. m_isShopShowed says which of the two it last did.
+/// (the module's environment is the camera rig), and when the workshop starts leaving (its
+/// interface hides as the camera glides back) or the module hides, it grows back to its
+/// base scale along that glide. m_isShopShowed says which of the two it last did.
 class LobbyWorkshopScale {
  public:
   static constexpr const char* kWorkshopModule = "Workshop";
@@ -42,6 +43,8 @@ class LobbyWorkshopScale {
  private:
   void OnShown(ModuleInstance& module);
   void OnHidden(ModuleInstance& module);
+  void GrowBack(ModuleInstance& module);
+  void ForgetUiEvent();
   [[nodiscard]] static const ICameraRigBlend* RigOf(const ModuleInstance& module);
 
   ModulesController* m_modules = nullptr;
@@ -49,6 +52,9 @@ class LobbyWorkshopScale {
   std::function<engine::Object*()> m_bomb;
   engine::EventToken m_shownToken = 0;
   engine::EventToken m_hiddenToken = 0;
+  engine::EventToken m_removedToken = 0;
+  ModuleInstance* m_uiModule = nullptr;
+  engine::EventToken m_uiHiddenToken = 0;
   bool m_isShopShowed = false;
   engine::Vec3 m_baseScale{1.0F};
   engine::Vec3 m_workshopScale{1.0F};
