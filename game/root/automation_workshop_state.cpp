@@ -15,6 +15,7 @@
 #include "game/workshop/cash_machine_view.h"
 #include "game/workshop/income_counter.h"
 #include "game/workshop/passive_income_popup.h"
+#include "game/workshop/play_button_hint.h"
 #include "game/workshop/wall_clock.h"
 #include "game/workshop/workshop.h"
 #include "game/workshop/workshop_data.h"
@@ -45,15 +46,18 @@ Json PanelJson(const engine::Ref<WorkshopPricePanel>& ref) {
 }
 
 Json RoomJson(const WorkshopView& view) {
-  Json room = {{"panels",
-                {{"room", PanelJson(view.m_roomPanel)},
-                 {"cashMachine", PanelJson(view.m_cashMachinePanel)},
-                 {"workers", PanelJson(view.m_workersPanel)}}},
-               {"coefficientButton", ButtonPath(view.m_coefficientButton)},
-               {"returnButton", ButtonPath(view.m_returnButton)},
-               {"tapArea", ButtonPath(view.m_tapArea)},
-               {"gliding", view.IsBlending()},
-               {"characterSpeed", view.characterSpeed()}};
+  Json room = {
+      {"panels",
+       {{"room", PanelJson(view.m_roomPanel)},
+        {"cashMachine", PanelJson(view.m_cashMachinePanel)},
+        {"workers", PanelJson(view.m_workersPanel)}}},
+      {"coefficientButton", ButtonPath(view.m_coefficientButton)},
+      {"returnButton", ButtonPath(view.m_returnButton)},
+      {"returnBouncing", view.m_returnButton.get() && view.m_returnButton->object().GetComponent<PlayButtonHint>() &&
+                             view.m_returnButton->object().GetComponent<PlayButtonHint>()->isBounce()},
+      {"tapArea", ButtonPath(view.m_tapArea)},
+      {"gliding", view.IsBlending()},
+      {"characterSpeed", view.characterSpeed()}};
   Json characters = Json::array();
   const engine::Object* cameraObject = view.m_camera.get();
   const engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;

@@ -158,6 +158,14 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   Send({{"cmd", "tick"}, {"seconds", 2.0}});
   EXPECT_NE(Room()["characters"][0]["position"], mechanic["position"]) << "and it walks";
 
+  // Three seconds without a press (the last was the workers' upgrade, 2.5 s ago) and the way
+  // out bounces, for two seconds; then it rests again.
+  EXPECT_FALSE(Room()["returnBouncing"].get<bool>());
+  Send({{"cmd", "tick"}, {"seconds", 1.0}});
+  EXPECT_TRUE(Room()["returnBouncing"].get<bool>());
+  Send({{"cmd", "tick"}, {"seconds", 2.0}});
+  EXPECT_FALSE(Room()["returnBouncing"].get<bool>());
+
   // The return button glides back and hides the room; the map is there again.
   Send({{"cmd", "tap"}, {"object", Room()["returnButton"]}});
   Send({{"cmd", "tick"}, {"seconds", 1.0}});
