@@ -83,7 +83,7 @@ Json RoomJson(const WorkshopView& view) {
   if (const CashMachineView* cash = view.m_cashMachine.get()) {
     room["indicator"] = {{"face", cash->IndicatorFace()}, {"button", ButtonPath(cash->m_indicator)}};
     room["machineButton"] = ButtonPath(cash->m_machineButton);
-    room["notification"] = cash->LastNotification();
+    room["notification"] = view.lastNotice().empty() ? cash->LastNotification() : view.lastNotice();
     const PassiveIncomePopup* popup = cash->m_incomePopup.get();
     if (popup && popup->IsShowed()) {
       Json buttons = Json::object();

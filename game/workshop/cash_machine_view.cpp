@@ -68,7 +68,9 @@ void CashMachineView::ShowPopup(const std::string& triggerName, bool showNotEnou
   }
   if (!showNotEnoughMoneyNotification) return;
   m_notification = kNoMoneyText;
-  if (m_ui) {
+  if (notify) {
+    notify(kNoMoneyText);
+  } else if (m_ui) {
     m_ui->ShowPanel("NotificationPanel");
     if (auto* view = dynamic_cast<NotificationPanelView*>(m_ui->FindView("NotificationPanel"))) {
       view->ShowNotification(kNoMoneyText);

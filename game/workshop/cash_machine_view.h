@@ -49,6 +49,8 @@ class CashMachineView : public engine::Component {
 
   /// Shows or hides the room's HUD around the popup (set by the room).
   std::function<void(bool)> changeUiVisible;
+  /// Tells the player something (the room's notice); unset: the game's notification panel.
+  std::function<void(const std::string&)> notify;
   /// Run once when a popup opens, then forgotten.
   std::function<void()> m_onShowIncomePopup;
 

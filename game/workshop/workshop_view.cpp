@@ -29,6 +29,11 @@ DEFUSE_COMPONENT_TYPE(WorkshopView)
 
 namespace {
 
+constexpr const char* kSaveFailedText = "The workshop could not be saved; nothing was changed. Try again shortly.";
+constexpr const char* kDiskFullText = "The workshop cannot be saved: disk full. Nothing was changed.";
+constexpr float kSaveFailedSeconds = 3.0F;
+constexpr float kNoticeSeconds = 2.0F;
+
 void OnClick(const engine::Ref<engine::Button>& button, const void* owner, std::function<void()> action) {
   if (engine::Button* b = button.get()) b->onClick.AddUnique(owner, std::move(action));
 }
@@ -59,6 +64,14 @@ void WorkshopView::Inject(engine::Container& container) {
   m_analytics = container.Optional<OmbrixAdsAnalytics>();
   m_modules = container.Optional<ModulesController>();
   m_prefs = container.Optional<engine::PlayerPrefs>();
+  if (m_economy) {
+    // A change that could not be stored was undone; the player is told once per run of
+    // failures, on the room's notice.
+    m_economy->Saver().OnSaveFailed([this] {
+      const bool full = m_prefs && m_prefs->lastWriteFailure() == engine::WriteFailure::DiskFull;
+      ShowNotice(full ? kDiskFullText : kSaveFailedText, kSaveFailedSeconds);
+    });
+  }
   if (auto* factory = container.Optional<EquipItemAlbumCommand::Factory>()) {
     m_equip = [factory](const std::string& oldId, const std::string& newId) {
       factory->Create(oldId, newId)->Execute();
@@ -92,7 +105,10 @@ void WorkshopView::Awake() {
   if (IncomeCounter* counter = m_incomeCounter.get()) {
     counter->onCharacterSpeed = [this](float v) { ChangeCharacterSpeed(v); };
   }
-  if (CashMachineView* cash = m_cashMachine.get()) cash->changeUiVisible = [this](bool v) { ChangeUiVisible(v); };
+  if (CashMachineView* cash = m_cashMachine.get()) {
+    cash->changeUiVisible = [this](bool v) { ChangeUiVisible(v); };
+    cash->notify = [this](const std::string& text) { ShowNotice(text, kNoticeSeconds); };
+  }
 }
 
 void WorkshopView::OnDestroy() {
@@ -187,8 +203,21 @@ void WorkshopView::Glide(engine::Vec3 from, engine::Vec3 to, bool leaving) {
   if (engine::Object* camera = m_camera.get()) camera->transform().SetPosition(from);
 }
 
+void WorkshopView::ShowNotice(const std::string& text, float seconds) {
+  m_lastNotice = text;
+  m_noticeLeft = seconds;
+  if (engine::Text* t = m_noticeText.get()) t->text = text;
+  if (engine::Object* o = m_notice.get()) o->SetActive(true);
+}
+
 void WorkshopView::Update() {
   const float dt = world().time().deltaTime;
+  if (m_noticeLeft > 0) {
+    m_noticeLeft -= dt;
+    if (m_noticeLeft <= 0) {
+      if (engine::Object* o = m_notice.get()) o->SetActive(false);
+    }
+  }
   if (m_gliding) {
     m_glideT += dt;
     const float t = m_glideSeconds > 0 ? SmoothStep(m_glideT / m_glideSeconds) : 1.0F;

@@ -56,6 +56,9 @@ class WorkshopView : public engine::Component, public ICameraRigBlend {
   /// The bare room: a full-screen control under all the others.
   engine::Ref<engine::Button> m_tapArea;
   engine::Ref<engine::Object> m_hud;
+  /// The room's notice (what the cash machine and a failed save tell the player).
+  engine::Ref<engine::Object> m_notice;
+  engine::Ref<engine::Text> m_noticeText;
   engine::Ref<IncomeCounter> m_incomeCounter;
   engine::Ref<CashMachineView> m_cashMachine;
   /// The camera and its shot per room level (the last one beyond).
@@ -72,10 +75,11 @@ class WorkshopView : public engine::Component, public ICameraRigBlend {
         "m_cashMachinePanel", &WorkshopView::m_cashMachinePanel)("m_workersPanel", &WorkshopView::m_workersPanel)(
         "m_coefficientButton", &WorkshopView::m_coefficientButton)(
         "m_coefficientText", &WorkshopView::m_coefficientText)("m_returnButton", &WorkshopView::m_returnButton)(
-        "m_tapArea", &WorkshopView::m_tapArea)("m_hud", &WorkshopView::m_hud)(
-        "m_incomeCounter", &WorkshopView::m_incomeCounter)("m_cashMachine", &WorkshopView::m_cashMachine)(
-        "m_camera", &WorkshopView::m_camera)("m_cameraShots", &WorkshopView::m_cameraShots)(
-        "m_entryOffset", &WorkshopView::m_entryOffset)("m_glideSeconds", &WorkshopView::m_glideSeconds);
+        "m_tapArea", &WorkshopView::m_tapArea)("m_hud", &WorkshopView::m_hud)("m_notice", &WorkshopView::m_notice)(
+        "m_noticeText", &WorkshopView::m_noticeText)("m_incomeCounter", &WorkshopView::m_incomeCounter)(
+        "m_cashMachine", &WorkshopView::m_cashMachine)("m_camera", &WorkshopView::m_camera)(
+        "m_cameraShots", &WorkshopView::m_cameraShots)("m_entryOffset", &WorkshopView::m_entryOffset)(
+        "m_glideSeconds", &WorkshopView::m_glideSeconds);
   }
 
   void Inject(engine::Container& container) override;
@@ -90,6 +94,9 @@ class WorkshopView : public engine::Component, public ICameraRigBlend {
   void CheckPrise();
   void ChangeUiVisible(bool visible);
   void ChangeCharacterSpeed(float value);
+  /// Shows `text` on the room's notice for `seconds`.
+  void ShowNotice(const std::string& text, float seconds);
+  [[nodiscard]] const std::string& lastNotice() const { return m_lastNotice; }
   /// Starts the glide back and hides the module when it ends.
   void Leave();
 
@@ -130,6 +137,8 @@ class WorkshopView : public engine::Component, public ICameraRigBlend {
   engine::Vec3 m_glideFrom{};
   engine::Vec3 m_glideTo{};
   float m_characterSpeed = 1;
+  std::string m_lastNotice;
+  float m_noticeLeft = 0;
   std::vector<PendingCharacter> m_pending;
   std::shared_ptr<char> m_life = std::make_shared<char>();
 };
