@@ -7,6 +7,12 @@
 // income formula gives, the plain choice credits it (stored), the next round pays
 // IncomeMultiplier times it for a watched video (a refused one pays nothing), and turning
 // the clock back a day and ahead a year neither takes nor pays twice.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tests/scenarios/bomb_player.h"
@@ -30,6 +36,47 @@ class WorkshopScenario : public scenarios::BombPlayer {
     ASSERT_TRUE(Workshop()["shown"].get<bool>());
     ASSERT_TRUE(Room().is_object());
     EXPECT_FALSE(Room()["gliding"].get<bool>()) << "the camera has reached its shot";
+  }
+
+  static void LimitFileSize(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+
+  /// A profile of 1000 coins, stored before the game is launched again.
+  void LaunchRich() {
+    Launch();
+    Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", 3}});
+    Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 1}});
+    Send({{"cmd", "prefs"},
+          {"key", "User"},
+          {"value", R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, ombrix-meta", "Id": "Coins",)"
+                    R"( "Value": 1000}]})"}});
+    app.reset();
+    Launch();
+  }
+
+  // The part of the play under the limit, in a child process so that the limit stays there.
+  void UpgradeOnAFullDisk() {
+    LaunchRich();
+    ASSERT_EQ(Coins(), 1000.0);
+    ASSERT_NO_FATAL_FAILURE(EnterFromTheMap());
+    const Json button = Room()["panels"]["room"]["button"];
+    LimitFileSize(1);  // from here every write to a file fails as on a full disk
+    Send({{"cmd", "tap"}, {"object", button}});
+    Send({{"cmd", "tick"}});
+    EXPECT_EQ(Coins(), 1000.0) << "nothing is taken that could not be stored";
+    EXPECT_EQ(Workshop()["level"], 1);
+    EXPECT_NE(Room()["notification"].get<std::string>().find("disk full"), std::string::npos) << Room()["notification"];
+    LimitFileSize(RLIM_INFINITY);  // room again: the next upgrade is stored
+    Send({{"cmd", "tap"}, {"object", button}});
+    Send({{"cmd", "tick"}});
+    EXPECT_EQ(Coins(), 920.0);
+    EXPECT_EQ(Workshop()["level"], 2);
+    EXPECT_EQ(StoredCoins(), 920.0);
+    app.reset();
   }
 
   void TapMachine() {
@@ -248,6 +295,23 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   TapMachine();
   EXPECT_TRUE(Room()["popup"].is_null()) << "no second payment for the same year";
   EXPECT_EQ(Coins(), collected + 1640);
+}
+
+TEST_F(WorkshopScenario, AnUpgradeOnAFullDiskTakesNothingAndTellsThePlayer) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UpgradeOnAFullDisk();
+    std::fflush(stdout);
+    _exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the game was ended by signal " << WTERMSIG(status);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the play under the limit failed (see above)";
+  Launch();
+  EXPECT_EQ(Workshop()["level"], 2);
+  EXPECT_EQ(Coins(), 920.0) << "the next launch has the upgrade and the coins the player saw";
 }
 
 TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysSo) {
