@@ -169,6 +169,8 @@ void WorkshopView::OnEnable() {
   ChangeUiVisible(true);
   CheckPrise();
   if (m_prefs && m_prefs->GetInt(kWorkshopWasShownKey, 0) <= 0) m_prefs->SetInt(kWorkshopWasShownKey, 1);
+  // The periodic reward sits beside the room, once that feature is loaded.
+  if (m_modules && m_modules->GetModule(kPeriodicRewardModule)) m_modules->ShowModule(kPeriodicRewardModule);
   Glide(ShotPosition() + m_entryOffset, ShotPosition(), false);
 }
 
@@ -183,6 +185,7 @@ void WorkshopView::Leave() {
   // The interface goes first; the room stays on screen while the camera glides back (the
   // lobby's bomb grows back along the glide), and the module hides when it ends.
   if (m_modules && m_modules->GetModule(kModuleName)) m_modules->HideUIModule(kModuleName);
+  if (m_modules && m_modules->GetModule(kPeriodicRewardModule)) m_modules->HideModule(kPeriodicRewardModule);
   Glide(m_camera.get() ? m_camera->transform().position() : ShotPosition(), ShotPosition() + m_entryOffset, true);
 }
 

@@ -41,6 +41,7 @@ class WorkshopView : public engine::Component, public ICameraRigBlend {
  public:
   static constexpr const char* kModuleName = "Workshop";
   static constexpr const char* kWorkshopWasShownKey = "workshop_was_shown";
+  static constexpr const char* kPeriodicRewardModule = "PeriodicReward";
 
   /// One model per room level (the last one stands for every level beyond).
   std::vector<engine::Ref<engine::Object>> m_roomModels;
