@@ -1,6 +1,6 @@
-// Fuzzes the stored "User" document: whatever text the store holds under the key, loading
-// it either reads a whole profile or refuses it with a reason, and a profile that was read
-// writes back a document that reads again.
+// Fuzzes the stored "User" and "Workshop" documents: whatever text the store holds under the
+// key, loading it either reads a whole profile (a whole workshop) or refuses it with a
+// reason, and one that was read writes back a document that reads again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/player_prefs_storage.h"
 #include "game/app/profile/user.h"
+#include "game/workshop/workshop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
@@ -19,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::PlayerPrefs* prefs = engine::PlayerPrefs::OpenInMemory().prefs.release();
   game::PlayerPrefsStorage storage(*prefs);
   prefs->SetString("User", std::string(reinterpret_cast<const char*>(data), size));
-  auto load = [&storage](game::User& user, const char* key) {
+  auto load = [&storage](game::IPersistence& object, const char* key) {
     bool read = false;
-    auto done = storage.Load(user, key).Subscribe([&read](const bool& ok) { read = ok; });
+    auto done = storage.Load(object, key).Subscribe([&read](const bool& ok) { read = ok; });
     return read;
   };
   game::User user;
@@ -30,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     storage.Save(user, "User.copy");
     game::User again;
     if (!load(again, "User.copy")) __builtin_trap();
+  }
+  prefs->SetString("Workshop", std::string(reinterpret_cast<const char*>(data), size));
+  game::Workshop workshop;
+  if (load(workshop, "Workshop")) {
+    storage.Save(workshop, "Workshop.copy");
+    game::Workshop again;
+    if (!load(again, "Workshop.copy")) __builtin_trap();
   }
   return 0;
 }

@@ -32,6 +32,12 @@
 #include "game/modules/removal/removable_parts_scripts.h"
 #include "game/modules/crates/module_completion_special_event.h"
 #include "game/modules/crates/module_special_event_helper.h"
+#include "game/workshop/cash_machine_config.h"
+#include "game/workshop/characters_config.h"
+#include "game/workshop/coefficient_config.h"
+#include "game/workshop/upgrade_workers_config.h"
+#include "game/workshop/workshop_config.h"
+#include "game/workshop/workshop_installer.h"
 
 namespace game {
 
@@ -231,6 +237,7 @@ class Pass {
     CheckCardVariants();
     CheckLevels();
     CheckCatalogue();
+    CheckWorkshopTables();
 
     // Library errors first within a file (they explain what the later checks skipped).
     std::vector<ContentError> all = m_library.errors();
@@ -614,6 +621,45 @@ class Pass {
       Report(file, pointer,
              fmt::format("{} names bomb {}, but {} is not a bomb template (its root has no {})", who, number, bomb,
                          kBombComponent));
+    }
+  }
+
+  // The workshop's tables, when the content has them: levels run 1, 2, 3 … without gaps,
+  // nothing negative, every character a workers level names is a workshop character.
+  template <typename T>
+  bool LoadWorkshopTable(const char* path, T& out) {
+    const std::string file = std::string(path) + ".json";
+    std::error_code ec;
+    if (!fs::is_regular_file(m_dir / file, ec) || m_brokenFiles.contains(file)) return false;
+    return m_library.LoadAsset(path, out);
+  }
+
+  void ReportTable(const char* path, const std::string& why) {
+    if (!why.empty()) Report(std::string(path) + ".json", "/", why);
+  }
+
+  void CheckWorkshopTables() {
+    WorkshopConfig workshop;
+    if (LoadWorkshopTable(WorkshopInstaller::kWorkshopConfigPath, workshop)) {
+      ReportTable(WorkshopInstaller::kWorkshopConfigPath, workshop.Check());
+    }
+    CashMachineConfig cash;
+    if (LoadWorkshopTable(WorkshopInstaller::kCashMachineConfigPath, cash)) {
+      ReportTable(WorkshopInstaller::kCashMachineConfigPath, cash.Check());
+    }
+    CoefficientConfig coefficient;
+    if (LoadWorkshopTable(WorkshopInstaller::kCoefficientConfigPath, coefficient)) {
+      ReportTable(WorkshopInstaller::kCoefficientConfigPath, coefficient.Check());
+    }
+    CharactersConfig characters;
+    if (LoadWorkshopTable(WorkshopInstaller::kCharactersConfigPath, characters)) {
+      ReportTable(WorkshopInstaller::kCharactersConfigPath, CharactersConfig::Check(characters.m_charactersData));
+    }
+    characters.UpdateConfig();
+    UpgradeWorkersConfig workers;
+    workers.SetCharactersConfig(&characters);
+    if (LoadWorkshopTable(WorkshopInstaller::kUpgradeWorkersConfigPath, workers)) {
+      ReportTable(WorkshopInstaller::kUpgradeWorkersConfigPath, workers.Check(workers.m_upgradesData));
     }
   }
 

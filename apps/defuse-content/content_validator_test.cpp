@@ -391,6 +391,17 @@ const RuleCase kRuleCases[] = {
      {{"config/levels.json", R"({"$asset": "Levels", "GeneralLevels": [{"m_id": 1}], "GiftLevels": [{"m_id": 1}]})"}},
      "config/levels.json: /GiftLevels/0/m_id: bomb 1 is listed among the gift bombs, but gift bombs are numbered from "
      "1000"},
+    {"WorkshopLevelsWithAGap",
+     {{"config/workshop/workshop_config.json",
+       R"({"$asset": "WorkshopConfig", "Levels": [{"m_level": 1, "m_price": 0, "m_incomeValue": 1, "m_incomeCap": 1},
+           {"m_level": 3, "m_price": 5, "m_incomeValue": 2, "m_incomeCap": 2}]})"}},
+     "config/workshop/workshop_config.json: /: Levels/1: levels must run 1, 2, 3 … without gaps; expected 2, found "
+     "3"},
+    {"WorkersNameAMissingCharacter",
+     {{"config/workshop/upgrade_workers_config.json",
+       R"({"$asset": "UpgradeWorkersConfig", "m_upgradesData": [{"level": 1, "upgradeCost": 0, "incomeCap": 1,
+           "incomeValue": 0, "characterId": "ghost"}]})"}},
+     "config/workshop/upgrade_workers_config.json: /: /0: the character \"ghost\" is not a workshop character"},
 };
 
 TEST_P(ContentRuleTest, ReportsTheOneLine) {

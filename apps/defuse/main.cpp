@@ -2,9 +2,14 @@
 // JSON-line commands on stdin (docs/automation.md).
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+
 #include "engine/core/log.h"
+#include "engine/di/container.h"
 #include "engine/runtime/application.h"
 #include "game/root/game_app.h"
+#include "game/workshop/wall_clock.h"
+#include "game/workshop/workshop_data.h"
 
 int main(int argc, char** argv) {
   engine::ApplicationOptions options;
@@ -29,6 +34,11 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", options.maxFrames, "Quit after this many frames");
   cli.add_flag("--hidden", options.hiddenWindow, "Keep the window hidden (tests, benchmarks)");
   cli.add_flag("--report-first-frame", options.reportFirstFrame, "Print the time to the first presented frame");
+  int64_t clockTicks = 0;
+  auto* clock = cli.add_option("--clock", clockTicks,
+                               "Start the workshop's wall clock here: UTC ticks of 100 ns since 0001-01-01 "
+                               "(it moves on with the frames)")
+                    ->check(CLI::Range(int64_t{0}, game::WorkshopData::kMaxTicks));
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
   options.renderScaleGiven = renderScale->count() > 0;
@@ -38,7 +48,11 @@ int main(int argc, char** argv) {
   if (options.scene.empty()) options.scene = game::kLoadingScene;
 
   engine::Application app(options);
-  app.onStart.Add([](engine::Application& a) { game::InstallGame(a); });
+  const bool clockGiven = clock->count() > 0;
+  app.onStart.Add([clockGiven, clockTicks](engine::Application& a) {
+    game::InstallGame(a);
+    if (auto* wall = a.container().TryResolve<game::WallClock>(); wall && clockGiven) wall->Set(clockTicks);
+  });
   if (!app.Init()) return 1;
   return app.Run();
 }

@@ -19,6 +19,7 @@
 #include "game/levels/controller/bomb_game_manager.h"
 #include "game/root/automation_level_state.h"
 #include "game/root/automation_result_state.h"
+#include "game/root/automation_workshop_state.h"
 #include "game/services/ads/test_ad_network.h"
 
 namespace game {
@@ -141,6 +142,7 @@ Json State(engine::Application& app) {
   }
   if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
   state.update(ResultScreensState(app.world()));
+  state["workshop"] = WorkshopState(app);
   return state;
 }
 
@@ -150,6 +152,7 @@ void RegisterAutomationCommands(engine::Application& app) {
   engine::AutomationDriver& driver = app.automation();
   driver.Register("prefs", [&app](const Json& req) { return Prefs(app, req); });
   driver.Register("state", [&app](const Json&) { return State(app); });
+  driver.Register("clock", [&app](const Json& req) { return WorkshopClock(app, req); });
   // The ad on screen (built-in test network): watch it to the end, close it early, or make
   // it fail to show.
   driver.Register("ad", [&app](const Json& req) {

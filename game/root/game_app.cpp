@@ -24,6 +24,8 @@
 #include "game/services/ads/i_ads_analytics.h"
 #include "game/services/analytics/analytics_installer.h"
 #include "game/services/analytics/ombrix_ads_analytics.h"
+#include "game/workshop/workshop_installer.h"
+#include "game/workshop/workshop_remote_configs.h"
 
 namespace game {
 
@@ -67,9 +69,14 @@ void InstallGame(engine::Application& app) {
   // listed with the remote values' manager before the loading scene's waiter maps them.
   LevelConfigInstaller levels;
   c.Install(levels);
+  // The workshop: its tables, its record (loaded by the loading scene's LoadingWorkshop)
+  // and its economy over the profile.
+  WorkshopInstaller workshop(app.world());
+  c.Install(workshop);
   RemoteInstaller remote(app.world(), RemoteInstaller::LoadSettings(app.content()), app.dataDirectory());
   c.Install(remote);
   LevelRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
+  WorkshopRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
   // Ads over the built-in test ad network; the ads controller takes the analytics above.
   AdsInstaller ads(app.world(), &app.content());
   c.Install(ads);

@@ -22,6 +22,13 @@ namespace {
 using testing::ManualUtcClock;
 
 // A profile with one item of every class, every member away from its default.
+std::shared_ptr<CharacterItem> MakeChef() {
+  auto chef = std::make_shared<CharacterItem>("chef", 1);
+  chef->m_incomeValue = 12;
+  chef->characterRare = ECharacterRare::rare;
+  return chef;
+}
+
 void FillEveryMember(User& user) {
   UserModel& m = user.GetUserModel();
   m.Id = "TestUserId";
@@ -33,8 +40,7 @@ void FillEveryMember(User& user) {
   m.LootboxKeyIndexGlobal = 4;
   m.TakenKeys = {3, 7};
   m.Items = {std::make_shared<CoinsCurrency>(170), std::make_shared<CrystalsCurrency>(5),
-             std::make_shared<KeysCurrency>(2, 3), std::make_shared<CharacterItem>("chef", 1),
-             std::make_shared<Lootbox>("box_1", 0.5)};
+             std::make_shared<KeysCurrency>(2, 3), MakeChef(), std::make_shared<Lootbox>("box_1", 0.5)};
   user.EquipItem("chef");
   m.FailsCount = 2;
   m.CurrentTimeBonus = {30.0F, 638'500'000'000'000'000};
@@ -89,7 +95,9 @@ constexpr const char* kGoldenUser = R"({
       "ReactiveValue": {
         "Value": 1.0,
         "HasValue": true
-      }
+      },
+      "m_incomeValue": 12,
+      "characterRare": 2
     },
     {
       "$type": "Lootbox, ombrix-lootbox",
@@ -109,7 +117,9 @@ constexpr const char* kGoldenUser = R"({
       "ReactiveValue": {
         "Value": 1.0,
         "HasValue": true
-      }
+      },
+      "m_incomeValue": 12,
+      "characterRare": 2
     }
   ],
   "FailsCount": 2,

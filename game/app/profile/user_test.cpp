@@ -137,7 +137,7 @@ TEST_F(UserTest, EquipAndUnequip) {
 TEST(ItemTextTest, CoinsUseTheirOwnTextFormAndOtherItemsTheirClassName) {
   EXPECT_EQ(CoinsCurrency(170).ToString(), "[CoinsCurrency Id=Coins Value=170]");
   EXPECT_EQ(CoinsCurrency(2.5).ToString(), "[CoinsCurrency Id=Coins Value=2.5]");
-  EXPECT_EQ(CharacterItem("chef", 1).ToString(), "[CharacterItem Id=chef Value=1]");
+  EXPECT_EQ(CharacterItem("chef", 1).ToString(), "[CharacterItem Id=chef Value=1 m_incomeValue=0 characterRare=1]");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/di/container.h"
 #include "engine/storage/player_prefs.h"
+#include "game/app/modules/modules_controller.h"
 #include "game/app/profile/progress_counters.h"
 #include "game/app/profile/save_user_command.h"
 #include "game/app/profile/stored_counter.h"
@@ -31,6 +32,7 @@
 #include "game/levels/controller/i_revive_offer.h"
 #include "game/levels/input/bomb_camera_view_changer.h"
 #include "game/levels/input/press_over_ui.h"
+#include "game/levels/input/workshop_bomb_scaler.h"
 #include "game/modules/base/module_class.h"
 #include "game/services/ads/ombrix_ads_config.h"
 #include "game/services/ads/ombrix_ads_manager.h"
@@ -112,12 +114,18 @@ void BombGameManager::Awake() {
   if (!m_counters) engine::log::Warning("BombGameManager: no stored preferences; level counters are not kept");
 }
 
-void BombGameManager::Start() {}
+void BombGameManager::Start() {
+  // The bomb shrinks onto the workshop's table while the room is shown, and grows back.
+  engine::Container* container = world().container();
+  m_workshopScale.Bind(container ? container->TryResolve<ModulesController>() : nullptr,
+                       object().GetComponent<WorkshopBombScaler>(), [this] { return currentBombObject(); });
+}
 
 void BombGameManager::OnDestroy() {
   if (m_sceneLoadedToken != 0) world().sceneLoaded.Remove(m_sceneLoadedToken);
   m_sceneLoadedToken = 0;
   m_lobby.Unsubscribe();
+  m_workshopScale.Unbind();
   if (instance == this) instance = nullptr;
   if (IModuleHost::instance() == this) IModuleHost::SetInstance(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "game/levels/controller/i_level_session.h"
 #include "game/levels/controller/level_feedback.h"
 #include "game/levels/controller/lobby_flow.h"
+#include "game/levels/controller/lobby_workshop_scale.h"
 #include "game/levels/controller/reward_settlement.h"
 #include "game/levels/input/bomb_turning.h"
 #include "game/modules/base/game_state.h"
@@ -242,6 +243,8 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   [[nodiscard]] ProgressCounters& counters() { return *m_counters; }
   [[nodiscard]] BombInfo* currentBomb() const { return m_round.bomb(); }
   [[nodiscard]] engine::Object* currentBombObject() const { return m_round.bombObject(); }
+  /// Whether the workshop is shown over the lobby (the bomb then sits shrunk on its table).
+  [[nodiscard]] bool isShopShowed() const { return m_workshopScale.isShopShowed(); }
   /// The bomb's modules, in index order (null entries for modules that are gone).
   [[nodiscard]] const std::vector<ModuleClass*>& bombModules() const { return m_round.modules(); }
   [[nodiscard]] bool IsModuleSolved(const ModuleClass& module) const { return m_round.IsSolved(module); }
@@ -415,6 +418,7 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   BombRound m_round;
   LevelFeedback m_feedback;
   RewardSettlement m_reward;
+  LobbyWorkshopScale m_workshopScale;
   LobbyFlow m_lobby;
   BombPackageSource m_package;
 };
