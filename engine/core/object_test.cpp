@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/test_components.h"
@@ -254,6 +256,43 @@ TEST(WorldOutsideAFrameTest, AnObjectDestroyingItselfWhileComingToLifeIsRemovedA
   EXPECT_EQ(world.Find("a"), nullptr);
   EXPECT_EQ(world.Find("c"), nullptr);
 }
+
+// A component that puts away parts of its own tree when it goes (a reel clearing its faces).
+struct ChildrenDestroyer : Component {
+  DEFUSE_COMPONENT(ChildrenDestroyer)
+ public:
+  void OnDestroy() override {
+    for (size_t i = 0; i < object().childCount(); ++i) world().Destroy(object().GetChild(i));
+  }
+};
+
+TEST(WorldOutsideAFrameTest, AComponentDestroyingItsOwnChildrenWhileItsSceneUnloadsReachesNothingFreed) {
+  World world;
+  world.SetSceneBuilder([](World& w, Scene& s) {
+    if (s.name() != "first") return true;
+    Object* root = w.CreateDormant("root", nullptr, &s);
+    Object* holder = w.CreateDormant("holder", root, &s);
+    holder->AddComponent<ChildrenDestroyer>();
+    for (const char* name : {"face0", "face1"}) {
+      auto* face = w.CreateDormant(name, holder, &s)->AddComponent<Recorder>();
+      face->label = name;
+    }
+    w.CreateDormant("after", root, &s)->AddComponent<Recorder>()->label = "after";
+    return true;
+  });
+  ASSERT_NE(world.LoadScene("first"), nullptr);
+  CallLog().clear();
+  // Unloading destroys the whole tree at once; the faces the holder destroys are already
+  // going and must not be freed while the unload still walks them (the sanitizer build
+  // reported a use after free here).
+  ASSERT_NE(world.LoadScene("second"), nullptr);
+  const auto count = [](const std::string& entry) { return std::count(CallLog().begin(), CallLog().end(), entry); };
+  EXPECT_EQ(count("face0.OnDestroy"), 1);
+  EXPECT_EQ(count("face1.OnDestroy"), 1);
+  EXPECT_EQ(count("after.OnDestroy"), 1);
+  EXPECT_EQ(world.Find("holder"), nullptr);
+}
 }  // namespace
 DEFUSE_COMPONENT_TYPE(SelfDestroyer)
+DEFUSE_COMPONENT_TYPE(ChildrenDestroyer)
 }  // namespace engine::testing

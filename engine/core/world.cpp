@@ -563,7 +563,12 @@ void World::UnloadNow(Scene& scene) {
   // Objects go with their lifecycle hooks, in reverse creation order.
   while (!scene.m_roots.empty()) {
     Object* root = scene.m_roots.back().get();
-    root->m_destroyQueued = true;
+    // The whole tree is going, as with Destroy: an OnDestroy that destroys part of it (a reel
+    // clearing its faces) must not free objects this loop still walks.
+    root->Visit(true, [](const Object& o) {
+      const_cast<Object&>(o).m_destroyQueued = true;
+      return true;
+    });
     FinalizeDestroy(*root);
   }
   scene.m_loaded = false;
