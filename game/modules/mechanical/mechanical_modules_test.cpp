@@ -13,7 +13,7 @@
 #include "game/modules/base/fake_module_host.h"
 #include "game/modules/mechanical/clock_script.h"
 #include "game/modules/mechanical/hour_glass_script.h"
-#include "game/modules/mechanical/object_visual_removal.h"
+#include "game/modules/base/object_visual_removal.h"
 #include "game/modules/mechanical/pressure_meter_module.h"
 #include "game/modules/mechanical/pull_module_script.h"
 
@@ -166,7 +166,7 @@ TEST_F(MechanicalModulesTest, APullCompletesOnlyPastTenPercentOfTheScreenWidth) 
     EXPECT_EQ(pin->GetVisibleState()["pin"], c.pulledOut ? "out" : "in");
     if (c.pulledOut) {
       auto* removal = pin->pullObject->GetComponent<ObjectVisualRemoval>();
-      EXPECT_TRUE(removal->removing()) << "the pin flies away";
+      EXPECT_TRUE(removal->IsRemoved()) << "the pin flies away";
       world.Tick(1.0);
       EXPECT_FALSE(pin->pullObject->activeSelf()) << "and vanishes";
       EXPECT_TRUE(pin->pullObject->IsChildOf(pin->object())) << "it goes with the bomb";

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/modules/base/i_module_host.h"
-#include "game/modules/mechanical/object_visual_removal.h"
+#include "game/modules/base/object_visual_removal.h"
 
 namespace game {
 
