@@ -38,15 +38,13 @@ void CheckKeypad(const ModuleLooksCheck::Module& m, const KeypadScript& keypad,
   } else if (const std::string problem = keypad.m_password.empty() ? "" : keypad.CodeProblem(); !problem.empty()) {
     report(m.pointer, fmt::format("keypad \"{}\": {}", m.object->name, problem));
   }
+  // Every code the provider can give, not only the one it would draw now.
   if (const IPasswordProvider* provider = Provider(m, keypad.m_passwordProvider, report)) {
-    const std::string code = provider->Password();
-    for (const char c : code) {
-      if (c < '1' || c - '0' > keys) {
-        report(m.pointer, fmt::format("keypad \"{}\" takes the code \"{}\" from \"{}\", but none of its keys (1 to {}) "
-                                      "types '{}'",
-                                      m.object->name, code, keypad.m_passwordProvider->name, keys, c));
-        break;
-      }
+    const PossiblePasswords codes = provider->Possible();
+    if (codes.length > 0 && (codes.lowest < 1 || codes.highest > keys)) {
+      const int digit = codes.lowest < 1 ? codes.lowest : codes.highest;
+      report(m.pointer, fmt::format("keypad \"{}\" takes {} from \"{}\", but none of its keys (1 to {}) types '{}'",
+                                    m.object->name, codes.text, keypad.m_passwordProvider->name, keys, digit));
     }
   }
 }
@@ -63,11 +61,16 @@ void CheckLocks(const ModuleLooksCheck::Module& m, const CylinderLocks& row, con
   if (drums == 0) report(m.pointer, fmt::format("lock row \"{}\" has no drums", m.object->name));
   const IPasswordProvider* provider = Provider(m, row.m_passwordProvider, report);
   if (!provider) return;
-  const std::string code = provider->Password();
-  if (code.size() < drums) {
-    report(m.pointer, fmt::format("lock row \"{}\" has {} drums, but the code \"{}\" from \"{}\" has {} digits",
-                                  m.object->name, drums, code, row.m_passwordProvider->name, code.size()));
+  const PossiblePasswords codes = provider->Possible();
+  if (codes.length < drums) {
+    report(m.pointer, fmt::format("lock row \"{}\" has {} drums, but {} from \"{}\" has {} digits", m.object->name,
+                                  drums, codes.text, row.m_passwordProvider->name, codes.length));
   }
+  if (codes.fixed.empty() && codes.length > 0 && (!bounds.Contains(codes.lowest) || !bounds.Contains(codes.highest))) {
+    report(m.pointer, fmt::format("lock row \"{}\": {} from \"{}\" may hold digits off its drums ({} to {})",
+                                  m.object->name, codes.text, row.m_passwordProvider->name, bounds.x, bounds.y));
+  }
+  const std::string& code = codes.fixed;
   for (size_t i = 0; i < code.size() && i < drums; ++i) {
     const int digit = code[i] >= '0' && code[i] <= '9' ? code[i] - '0' : -1;
     if (!bounds.Contains(digit)) {

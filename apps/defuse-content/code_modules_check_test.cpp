@@ -19,6 +19,7 @@
 #include "game/modules/base/i_password_provider.h"
 #include "game/modules/codes/cylinder_locks.h"
 #include "game/modules/codes/keypad_script.h"
+#include "game/modules/slots/slot_machine.h"
 
 namespace game {
 
@@ -146,6 +147,26 @@ TEST_F(CodeModulesCheckTest, DrumsNotFromOneOrAProviderShortOrOutOfRangeAreNamed
     if (*c.provided) row->m_passwordProvider.Reset(ProviderOf(c.provided));
     EXPECT_THAT(Check({row}), ElementsAre(c.message));
   }
+}
+
+// A slot machine draws its code when the bomb is made: what it feeds is checked against every
+// code it can draw, from its reels and number range.
+TEST_F(CodeModulesCheckTest, ASlotMachineIsCheckedForEveryCodeItCanDraw) {
+  SlotMachine* machine = Make<SlotMachine>("modules/slots/slot_machine", "slot_machine");
+  KeypadScript* keypad = Make<KeypadScript>("modules/codes/keypad", "keypad");
+  CylinderLocks* row = Make<CylinderLocks>("modules/codes/cylinder_locks", "locks");
+  ASSERT_TRUE(machine && keypad && row);
+  ASSERT_EQ(machine->m_rolls.size(), 3U);
+  keypad->m_passwordProvider.Reset(&machine->object());
+  row->m_passwordProvider.Reset(&machine->object());
+  EXPECT_THAT(Check({keypad, row}),
+              ElementsAre("/children/keypad: keypad \"keypad\" takes codes of 3 digits from 1 to 9 from "
+                          "\"slot_machine\", but none of its keys (1 to 4) types '9'"));
+  machine->m_numberBounds = {1, 4};
+  EXPECT_THAT(Check({keypad, row}), IsEmpty());
+  machine->m_numberBounds = {0, 4};
+  EXPECT_THAT(Check({row}), ElementsAre("/children/locks: lock row \"locks\": codes of 3 digits from 0 to 4 from "
+                                        "\"slot_machine\" may hold digits off its drums (1 to 9)"));
 }
 
 // Through the tool (as the game links it): two keypads of one bomb with the same card, named by file and path.

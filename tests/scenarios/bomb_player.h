@@ -226,6 +226,12 @@ class BombPlayer : public scenarios::GameSession {
     }
   }
 
+  /// Whether the module's hint is nothing but waiting.
+  bool OnlyWaits(const std::string& path) {
+    const Json steps = ModuleState(path)["solve"]["steps"];
+    return !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const Json& s) { return s["verb"] == "wait"; });
+  }
+
   /// Solves the bomb on screen by its cards; returns false when it could not.
   bool DefuseBomb() {
     CloseInstructions();
@@ -235,10 +241,19 @@ class BombPlayer : public scenarios::GameSession {
         Send({{"cmd", "tick"}, {"seconds", 1.0}});  // the lid swings away, the step cards come in
         continue;
       }
-      const auto next = std::find_if(level["cards"].begin(), level["cards"].end(), [](const Json& c) {
-        return !c["checked"].get<bool>() && !c["crate"].get<bool>();
-      });
+      const auto open = [](const Json& c) { return !c["checked"].get<bool>() && !c["crate"].get<bool>(); };
+      auto next = std::find_if(level["cards"].begin(), level["cards"].end(), open);
       if (next == level["cards"].end()) return true;
+      // A module that can only wait (a keypad or drums whose code another module on a later
+      // card has not shown yet) comes after the cards a player can work now.
+      for (auto c = next; c != level["cards"].end(); ++c) {
+        if (!open(*c)) continue;
+        const std::string path = ModuleFor(*c, level);
+        if (!path.empty() && !OnlyWaits(path)) {
+          next = c;
+          break;
+        }
+      }
       const std::string path = ModuleFor(*next, level);
       if (path.empty()) return false;
       Work(path, *next);

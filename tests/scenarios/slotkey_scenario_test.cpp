@@ -4,7 +4,8 @@
 // key slid in small steps while the marks are watched and held once they are level). Every
 // bomb is defused with no penalty. Also: a slot machine whose reels come to rest after the
 // time ran out is judged once the revived bomb is played again, and a key close-up is
-// dropped when the time runs out, so the revived bomb is neither zoomed in nor locked.
+// dropped when the time runs out, so the revived bomb is neither zoomed in nor locked. And
+// the drums (bomb 300) and keypad (bomb 307) fed by a slot machine take exactly its faces.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,51 @@ class SlotKeyScenario : public scenarios::BombPlayer {
   void RunClockDownTo(double seconds) {
     const double left = Level()["timeLeft"].get<double>();
     if (left > seconds) Send({{"cmd", "tick"}, {"seconds", left - seconds}});
+  }
+
+  /// Whether a card not yet checked asks for the module at `path`.
+  bool Asked(const std::string& path) {
+    const Json level = Level();
+    const Json module = ModuleState(path);
+    return std::any_of(level["cards"].begin(), level["cards"].end(), [&](const Json& c) {
+      return !c["checked"].get<bool>() && !c["crate"].get<bool>() && scenarios::Matches(c, module);
+    });
+  }
+
+  /// Whether the module's hint is a single wait.
+  bool HintWaits(const std::string& path) {
+    const Json steps = ModuleState(path)["solve"]["steps"];
+    return steps.size() == 1U && steps[0]["verb"] == "wait";
+  }
+
+  /// Pulls the slot machine's lever and waits until its reels rest; returns the faces read
+  /// left to right. On the way, while a reel still turns, the code module at `consumer` waits.
+  std::string PullAndReadTheReels(const std::string& machine, const std::string& consumer) {
+    const Json lever = ModuleState(machine)["solve"]["steps"][0];
+    EXPECT_EQ(lever["verb"], "tap");
+    Send({{"cmd", "tap"}, {"object", lever["target"]}});
+    Send({{"cmd", "tick"}, {"seconds", 0.1}});
+    EXPECT_TRUE(ModuleState(machine)["view"]["spinning"].get<bool>()) << "the lever spins the reels";
+    for (double t = 0.0; t < 8.0 && ModuleState(machine)["view"]["spinning"].get<bool>(); t += 0.1) {
+      Send({{"cmd", "tick"}, {"seconds", 0.1}});
+      const Json m = ModuleState(machine);
+      if (m["completed"].get<bool>() && m["view"]["spinning"].get<bool>()) {
+        EXPECT_TRUE(HintWaits(consumer)) << "a reel still turns: " << ModuleState(consumer).dump();
+        EXPECT_FALSE(ModuleState(consumer)["view"].contains("code"));
+      }
+    }
+    const Json rested = ModuleState(machine);
+    std::string faces;
+    for (const Json& face : rested["view"]["faces"]) faces += face.get<std::string>();
+    return faces;
+  }
+
+  /// Types `code` on the keypad at `path`, key by key.
+  void TypeOn(const std::string& path, const std::string& code) {
+    for (const char c : code) {
+      Send({{"cmd", "tap"}, {"object", path + "/keys/key" + std::string(1, c)}});
+      Send({{"cmd", "tick"}, {"seconds", 0.2}});
+    }
   }
 
   void Revive() {
@@ -186,6 +232,78 @@ TEST_F(SlotKeyScenario, TheKeysCloseUpIsDroppedWhenTheTimeRunsOutAndTheRevivedBo
   EXPECT_EQ(ModuleState(key)["solve"]["steps"][0]["verb"], "tap") << "worked from the start again";
   ASSERT_TRUE(DefuseBomb());
   ExpectNoPenalty(20, 1);
+}
+
+// Bomb 300: the drums print no code and wait for the slot machine; once its reels rest the
+// drums are dialled to the faces: one number short stays locked, the faces open it.
+TEST_F(SlotKeyScenario, TheDrumsFedByTheSlotMachineOpenOnTheFacesItShows) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAtLevel(20));
+  const std::string machine = ModuleOfKind("SlotMachine");
+  const std::string locks = ModuleOfKind("CylinderLocks");
+  ASSERT_FALSE(machine.empty());
+  ASSERT_FALSE(locks.empty()) << "bomb 300's drums";
+  ASSERT_NO_FATAL_FAILURE(StartClock());
+  const Json before = ModuleState(locks);
+  EXPECT_EQ(before["view"]["clue"], "") << "no code printed on the drums";
+  EXPECT_FALSE(before["view"].contains("code"));
+  EXPECT_TRUE(HintWaits(locks)) << "nothing to dial before the lever: " << before.dump();
+
+  const std::string faces = PullAndReadTheReels(machine, locks);
+  ASSERT_EQ(faces.size(), 3U) << ModuleState(machine).dump();
+  EXPECT_EQ(ModuleState(locks)["view"]["code"], faces);
+  const Json steps = ModuleState(locks)["solve"]["steps"];
+  ASSERT_FALSE(steps.empty());
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    ASSERT_EQ(steps[i]["verb"], "tap");
+    Send({{"cmd", "tap"}, {"object", steps[i]["target"]}});
+    Send({{"cmd", "tick"}, {"seconds", 0.4}});
+  }
+  EXPECT_FALSE(ModuleState(locks)["completed"].get<bool>()) << "a drum one number short of its face";
+  const bool asked = Asked(locks);
+  Send({{"cmd", "tap"}, {"object", steps.back()["target"]}});
+  Send({{"cmd", "tick"}, {"seconds", 0.4}});
+  const Json row = ModuleState(locks);
+  ASSERT_TRUE(row["completed"].get<bool>()) << row.dump();
+  EXPECT_EQ(row["accepted"].get<bool>(), asked);
+  for (size_t i = 0; i < faces.size(); ++i) {
+    EXPECT_EQ(row["view"]["drums"][i]["number"].get<int>(), faces[i] - '0') << "drum " << i;
+  }
+}
+
+// Bomb 307 (bomb 304 is built alike): the keypad prints no code; once the reels rest it takes exactly their faces. Its
+// own drawn code (not printed) and a code one digit off show "FAIL" at no cost.
+TEST_F(SlotKeyScenario, TheKeypadFedByTheSlotMachineTakesExactlyTheFacesItShows) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAtLevel(38));
+  const std::string machine = ModuleOfKind("SlotMachine");
+  const std::string keypad = ModuleOfKind("Keypad");
+  ASSERT_FALSE(machine.empty());
+  ASSERT_FALSE(keypad.empty()) << "bomb 307's keypad";
+  ASSERT_NO_FATAL_FAILURE(StartClock());
+  EXPECT_EQ(ModuleState(keypad)["view"]["clue"], "") << "no code printed on the keypad";
+  EXPECT_TRUE(HintWaits(keypad)) << "nothing to type before the lever: " << ModuleState(keypad).dump();
+  const std::string own = Send({{"cmd", "text"}, {"object", keypad + "/clue/text"}}).value("text", "");
+  ASSERT_EQ(own.size(), 4U) << "the keypad's own code, drawn but not printed";
+
+  const std::string faces = PullAndReadTheReels(machine, keypad);
+  ASSERT_EQ(faces.size(), 3U) << ModuleState(machine).dump();
+  EXPECT_EQ(ModuleState(keypad)["view"]["code"], faces);
+  std::string off = faces;
+  off[1] = static_cast<char>('1' + (off[1] - '1' + 1) % 4);  // another of the four keys
+  const double timeBefore = Level()["timeLeft"].get<double>();
+  for (const std::string& wrong : {off, own.substr(0, faces.size())}) {
+    if (wrong == faces) continue;
+    TypeOn(keypad, wrong);
+    const Json k = ModuleState(keypad);
+    EXPECT_EQ(k["view"]["display"], "FAIL") << wrong << " " << k.dump();
+    EXPECT_FALSE(k["completed"].get<bool>());
+  }
+  EXPECT_LT(timeBefore - Level()["timeLeft"].get<double>(), 2.0) << "a wrong code costs no time";
+  const bool asked = Asked(keypad);
+  TypeOn(keypad, faces);
+  const Json k = ModuleState(keypad);
+  EXPECT_EQ(k["view"]["display"], "OK");
+  ASSERT_TRUE(k["completed"].get<bool>()) << k.dump();
+  EXPECT_EQ(k["accepted"].get<bool>(), asked);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ void CylinderLocks::OnPassCorrect(CylinderLock& /*drum*/) {
 
 std::string CylinderLocks::ShownCode() const {
   if (const IPasswordProvider* provider = PasswordProvider()) {
-    return provider->IsPasswordReady() ? provider->Password() : "";
+    return provider->IsPasswordReady() && provider->IsPasswordInSight() ? provider->Password() : "";
   }
   const engine::TextMesh* text = _passwordText.get();
   return text ? text->text : "";
@@ -176,7 +176,7 @@ engine::Json CylinderLocks::GetVisibleState() const {
   const engine::TextMesh* text = _passwordText.get();
   view["clue"] = text ? text->text : "";
   const IPasswordProvider* provider = PasswordProvider();
-  if (provider && provider->IsPasswordReady()) view["code"] = provider->Password();
+  if (provider && provider->IsPasswordReady() && provider->IsPasswordInSight()) view["code"] = provider->Password();
   return view;
 }
 

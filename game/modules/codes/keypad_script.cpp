@@ -184,10 +184,15 @@ void KeypadScript::AnimateButtonPress(engine::Object& key) {
 SolveHint KeypadScript::GetSolveHint() const {
   SolveHint hint;
   if (completed) return hint;
-  // What a player reads: the provider's code once it shows, else the printed clue.
+  // What a player reads: the provider's code once it shows, else the printed clue (when it
+  // is printed: a keypad fed by a provider may print none, and then waits for it).
   const IPasswordProvider* provider = PasswordProvider();
-  const engine::TextMesh* clue = clueText.get();
-  const std::string code = provider && provider->IsPasswordReady() ? provider->Password() : (clue ? clue->text : "");
+  const bool provided = provider && provider->IsPasswordReady();
+  const std::string code = provided ? provider->Password() : ShownClue();
+  if (provider && (code.empty() || (provided && !provider->IsPasswordInSight()))) {
+    hint.steps.push_back(KeypadStep(SolveVerb::Wait, object().Path()));
+    return hint;
+  }
   const engine::Object* confirm = confirmButton.get();
   if (code.empty() || !confirm) return hint;
   const engine::Object* clear = clearButton.get();
@@ -203,15 +208,25 @@ SolveHint KeypadScript::GetSolveHint() const {
   return hint;
 }
 
+std::string KeypadScript::ShownClue() const {
+  const engine::TextMesh* clue = clueText.get();
+  if (!clue) return "";
+  // Hidden when the clue or a part of the keypad above it is switched off.
+  for (const engine::Object* o = &clue->object(); o && o != &object(); o = o->parent()) {
+    if (!o->activeSelf()) return "";
+  }
+  return clue->text;
+}
+
 engine::Json KeypadScript::GetVisibleState() const {
   engine::Json view = engine::Json::object();
   engine::Json keys = engine::Json::array();
   for (size_t i = 0; i < keypadButtons.size(); ++i) keys.push_back(std::to_string(i + 1));
   view["keys"] = keys;
   view["display"] = displayText.get() ? displayText->text : "";
-  view["clue"] = clueText.get() ? clueText->text : "";
+  view["clue"] = ShownClue();
   const IPasswordProvider* provider = PasswordProvider();
-  if (provider && provider->IsPasswordReady()) view["code"] = provider->Password();
+  if (provider && provider->IsPasswordReady() && provider->IsPasswordInSight()) view["code"] = provider->Password();
   return view;
 }
 

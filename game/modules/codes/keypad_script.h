@@ -73,10 +73,10 @@ class KeypadScript : public ModuleClass {
   void Interact(engine::Object& hit) override;
   void ResetModule() override;
   /// Type the printed clue (or the provider's code once it shows) and confirm; an input
-  /// already begun is cleared first.
+  /// already begun is cleared first. Without a printed clue, wait for the provider.
   [[nodiscard]] SolveHint GetSolveHint() const override;
-  /// "keys" (the key faces), "display", "clue" (the printed code), and "code" once a
-  /// provider has shown its code.
+  /// "keys" (the key faces), "display", "clue" (the printed code; "" when the clue is
+  /// switched off), and "code" once a provider has shown its code.
   [[nodiscard]] engine::Json GetVisibleState() const override;
 
   /// The provider named by `m_passwordProvider`, or nullptr.
@@ -90,6 +90,9 @@ class KeypadScript : public ModuleClass {
   void ClearInput();
   /// Draws `m_password` from the game's generator and prints it.
   void RandomizePassword();
+  /// The clue's text when it shows on the keypad, else "" (a keypad fed by a provider may
+  /// print no code of its own).
+  [[nodiscard]] std::string ShownClue() const;
   /// The digit keys (children of `buttons`), known also before the keypad is created.
   [[nodiscard]] int KeyCount() const;
   /// What `m_password` cannot be typed with these keys for ("" when it can).

@@ -167,6 +167,30 @@ TEST_F(KeypadScriptTest, ItsViewAndHintShowOnlyWhatIsPrinted) {
   EXPECT_TRUE(k->GetSolveHint().steps.empty());
 }
 
+// A keypad fed by a provider may print no clue: its hint waits until the provider's whole
+// code can be read, and only then types it.
+TEST_F(KeypadScriptTest, WithoutAPrintedClueItsHintWaitsForTheWholeCode) {
+  KeypadScript* k = Keypad("3142");
+  ASSERT_NE(k, nullptr);
+  k->clueText->object().parent()->SetActive(false);
+  testing::TestPasswordProvider* provider = Provider("213", false);
+  k->m_passwordProvider.Reset(&provider->object());
+  const auto onlyWaits = [&] {
+    const SolveHint hint = k->GetSolveHint();
+    return hint.steps.size() == 1U && hint.steps[0].verb == SolveVerb::Wait;
+  };
+  EXPECT_EQ(k->GetVisibleState()["clue"], "") << "nothing printed to read";
+  EXPECT_TRUE(onlyWaits()) << "not ready";
+  provider->ready = true;
+  provider->partlyHidden = true;
+  EXPECT_TRUE(onlyWaits()) << "ready, but part of it still hidden";
+  EXPECT_FALSE(k->GetVisibleState().contains("code"));
+  provider->partlyHidden = false;
+  EXPECT_EQ(k->GetVisibleState()["code"], "213");
+  Follow(k->GetSolveHint());
+  EXPECT_TRUE(k->IsCompleted());
+}
+
 TEST_F(KeypadScriptTest, LoadedWithACodeNoKeyTypesItIsNamedAndNeverTyped) {
   engine::Object* prefab = content.LoadTemplate("modules/codes/keypad");
   ASSERT_NE(prefab, nullptr);

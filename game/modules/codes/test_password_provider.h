@@ -22,6 +22,8 @@ class TestPasswordProvider : public engine::Component, public IPasswordProvider 
  public:
   std::string code;
   bool ready = false;
+  /// Ready but not all of it readable yet (reels still spinning).
+  bool partlyHidden = false;
 
   template <typename T>
   static void DescribeFields(T& t) {
@@ -31,6 +33,7 @@ class TestPasswordProvider : public engine::Component, public IPasswordProvider 
   [[nodiscard]] bool IsPasswordReady() const override { return ready; }
   [[nodiscard]] std::string Password() const override { return code; }
   [[nodiscard]] int PasswordLength() const override { return static_cast<int>(code.size()); }
+  [[nodiscard]] bool IsPasswordInSight() const override { return ready && !partlyHidden; }
 };
 
 class CodeModuleScene : public ::testing::Test {

@@ -164,6 +164,15 @@ engine::Json SlotMachine::GetVisibleState() const {
   return {{"faces", std::move(faces)}, {"spinning", AnyReelSpinning()}};
 }
 
+PossiblePasswords SlotMachine::Possible() const {
+  PossiblePasswords p;
+  p.length = m_rolls.size();
+  p.lowest = std::min(m_numberBounds.x, m_numberBounds.y);
+  p.highest = std::max(m_numberBounds.x, m_numberBounds.y);
+  p.text = fmt::format("codes of {} digits from {} to {}", p.length, p.lowest, p.highest);
+  return p;
+}
+
 std::vector<std::string> SlotMachine::ContentProblems() {
   std::vector<std::string> problems;
   const int low = std::min(m_numberBounds.x, m_numberBounds.y);

@@ -99,6 +99,11 @@ class SlotMachine : public ModuleClass, public IPasswordProvider, public IConten
   [[nodiscard]] std::string Password() const override { return m_password; }
   /// The code's length: one digit per reel.
   [[nodiscard]] int PasswordLength() const override { return static_cast<int>(m_password.size()); }
+  /// Once every reel rests: the code is read off the faces.
+  [[nodiscard]] bool IsPasswordInSight() const override { return m_passwordReady && !AnyReelSpinning(); }
+
+  /// A digit per reel, each from `m_numberBounds` (drawn when created).
+  [[nodiscard]] PossiblePasswords Possible() const override;
 
   /// Pulls the lever: the body goes dark, the neon pulses, the reels spin.
   void Run();

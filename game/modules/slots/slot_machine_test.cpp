@@ -242,6 +242,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A machine of four reels: the code has four digits, and a code module waits for four.
+// The code counts from the first reel at rest, but it is read off once the last rests: a
+// reel whose spin lasts longer (one more key on its curve, one second more) keeps the code
+// out of sight till then.
+TEST_F(SlotMachineTest, TheCodeIsInSightOnlyOnceTheLastReelRests) {
+  ASSERT_NE(machine, nullptr);
+  SlotMachineRoll& last = *machine->m_rolls.back();
+  const float shortSpin = machine->m_rolls.front()->SpinDuration();
+  last.m_curve.AddKey(static_cast<float>(last.m_curve.duration()) + 1.0F, 1.0F);
+  ASSERT_GT(last.SpinDuration(), shortSpin);
+  const IPasswordProvider& provider = *machine;
+  EXPECT_FALSE(provider.IsPasswordInSight());
+  TapLever();
+  world.Tick(shortSpin + 0.1);
+  EXPECT_TRUE(provider.IsPasswordReady()) << "the first reel rests";
+  EXPECT_TRUE(machine->AnyReelSpinning());
+  EXPECT_FALSE(provider.IsPasswordInSight()) << "the last still turns";
+  world.Tick(last.SpinDuration() - shortSpin + 0.1);
+  EXPECT_FALSE(machine->AnyReelSpinning());
+  EXPECT_TRUE(provider.IsPasswordInSight());
+}
+
 TEST_F(SlotMachineTest, TheCodeLengthIsOneDigitPerReel) {
   Object* o = world.CreateObject("four_reels");
   o->SetActive(false);
