@@ -1,0 +1,126 @@
+// The post-level gift window as a player meets it, played through the automation driver:
+// level 3's free gift, level 5's two gifts behind the "gift" video (one video failing on the
+// way), the bomb gift of level 4, and the gifts still there after a restart.
+#include <string>
+
+#include "tests/scenarios/bomb_player.h"
+
+namespace {
+
+using engine::Json;
+
+class RewardsScenario : public scenarios::BombPlayer {
+ protected:
+  /// A run that starts on 0-based level `level`, past the tutorial.
+  void LaunchAt(int level, int giftIndex = -1) {
+    app = GameSession::Launch(7);
+    Send({{"cmd", "prefs"}, {"key", "tutorial"}, {"value", 3}, {"type", "int"}});
+    Send({{"cmd", "prefs"}, {"key", "PlayerOverallProgress"}, {"value", level}, {"type", "int"}});
+    if (giftIndex >= 0) Send({{"cmd", "prefs"}, {"key", "gift_config_index"}, {"value", giftIndex}, {"type", "int"}});
+    Send({{"cmd", "tick"}, {"seconds", 8.0}});
+    ASSERT_NO_FATAL_FAILURE(PassMap());
+    ASSERT_EQ(Level()["levelIndex"], level);
+  }
+  Json Gifts() { return State()["rewards"]["gifts"]; }
+  /// Waits for the gift window's button `name` and taps it.
+  void TapGiftButton(const std::string& name) {
+    ASSERT_TRUE(TickUntil(
+        [&](const Json& s) {
+          return s["rewards"]["gifts"].is_object() && s["rewards"]["gifts"]["buttons"].contains(name);
+        },
+        4.0))
+        << "no gift button " << name << ": " << State()["rewards"].dump();
+    Send({{"cmd", "tap"}, {"object", Gifts()["buttons"][name]}});
+  }
+  /// Ticks until the opened box shows its gift; the gift's catalogue name.
+  std::string Revealed() {
+    EXPECT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"]["revealed"].is_string(); }, 2.0))
+        << State()["rewards"].dump();
+    return Gifts()["revealed"].is_string() ? Gifts()["revealed"].get<std::string>() : "";
+  }
+  int GiftIndex() {
+    const Json value = Send({{"cmd", "prefs"}, {"key", "gift_config_index"}})["value"];
+    return value.is_number() ? value.get<int>() : -1;
+  }
+};
+
+TEST_F(RewardsScenario, LevelThreeGivesAFreeGiftWhoseCoinsAreStoredAtOnceAndSurviveARestart) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(2));
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"].is_object(); }, 6.0)) << "the window opens";
+  EXPECT_EQ(State()["result"]["panel"], nullptr) << "the victory panel waits for the gifts";
+  EXPECT_FALSE(Gifts()["buttons"].contains("open")) << "level 3's gift is free";
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"]["buttons"].contains("openFree"); }, 2.0));
+  EXPECT_EQ(Gifts()["freeLabel"], "OPEN!");
+  const double before = Coins();
+  ASSERT_NO_FATAL_FAILURE(TapGiftButton("openFree"));
+  EXPECT_EQ(Revealed(), "coin_100") << "the cycle's first gift";
+  EXPECT_EQ(Gifts()["revealedText"], "+100");
+  EXPECT_DOUBLE_EQ(Coins(), before + 100) << "the coins are the player's as soon as the box shows them";
+  EXPECT_EQ(GiftIndex(), 1);
+
+  // One gift on level 3: the window closes by itself and the victory panel follows.
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"].is_null(); }, 4.0));
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"]["panel"] == "victory"; }, 2.0));
+  const double pending = State()["result"]["pendingCoins"].get<double>();
+
+  // Killed on the victory panel: the gift stays, and the level's coins come at the next start.
+  app.reset();
+  app = GameSession::Launch(7);
+  Send({{"cmd", "tick"}, {"seconds", 8.0}});
+  EXPECT_DOUBLE_EQ(Coins(), before + 100 + pending);
+  EXPECT_EQ(GiftIndex(), 1);
+}
+
+TEST_F(RewardsScenario, LevelFiveGivesTwoGiftsBehindTheVideoAndAFailedVideoOffersTheButtonAgain) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(4, 1));
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_NO_FATAL_FAILURE(TapGiftButton("open"));
+  Send({{"cmd", "tick"}});
+  ASSERT_TRUE(State()["adShowing"].get<bool>()) << "the \"gift\" video plays";
+  EXPECT_FALSE(Gifts()["buttons"].contains("close")) << "no way out under the video";
+  Send({{"cmd", "ad"}, {"action", "watch"}});
+  EXPECT_EQ(Revealed(), "character_11") << "the cycle goes on from the stored position";
+  EXPECT_EQ(State()["rewards"]["character"], "character_11") << "a skin is worn at once";
+  EXPECT_EQ(GiftIndex(), 2);
+
+  // The second gift, behind the again button; its video fails first.
+  ASSERT_NO_FATAL_FAILURE(TapGiftButton("openAgain"));
+  Send({{"cmd", "tick"}});
+  ASSERT_TRUE(State()["adShowing"].get<bool>());
+  Send({{"cmd", "ad"}, {"action", "fail"}});
+  Send({{"cmd", "tick"}, {"seconds", 0.3}});
+  const Json notification = Send({{"cmd", "find"}, {"name", "NotificationPanel"}});
+  ASSERT_GE(notification["count"].get<int>(), 1);
+  EXPECT_TRUE(notification["objects"][0]["active"].get<bool>()) << "the player is told to try again";
+  EXPECT_TRUE(Gifts()["revealed"].is_null());
+  const double before = Coins();
+  Send({{"cmd", "tick"}, {"seconds", 0.5}});  // the player reads the message
+  ASSERT_NO_FATAL_FAILURE(TapGiftButton("openAgain"));
+  Send({{"cmd", "tick"}});
+  Send({{"cmd", "ad"}, {"action", "watch"}});
+  EXPECT_EQ(Revealed(), "coin_150");
+  EXPECT_DOUBLE_EQ(Coins(), before + 150);
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"]["panel"] == "victory"; }, 5.0))
+      << "two gifts on level 5, then the victory panel";
+
+  app.reset();
+  app = GameSession::Launch(7);
+  Send({{"cmd", "tick"}, {"seconds", 8.0}});
+  EXPECT_EQ(State()["rewards"]["character"], "character_11") << "the skin survives the restart";
+  EXPECT_EQ(GiftIndex(), 3);
+}
+
+TEST_F(RewardsScenario, TheGiftBombOfLevelFourIsOfferedFreeAndAdvancesTheCycle) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(3));
+  ASSERT_TRUE(DefuseLevel());
+  const double before = Coins();
+  ASSERT_NO_FATAL_FAILURE(TapGiftButton("openFree"));
+  EXPECT_EQ(Revealed(), "coins_25") << "the gift the bomb carried";
+  EXPECT_DOUBLE_EQ(Coins(), before + 25);
+  EXPECT_EQ(GiftIndex(), 1) << "every opened gift moves the cycle on";
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"]["panel"] == "victory"; }, 5.0))
+      << "level 4 has no regular gifts: one bomb gift, then the victory panel";
+}
+
+}  // namespace
