@@ -45,7 +45,10 @@ int GiftCycleStore::Load() const {
 }
 
 bool GiftCycleStore::Grant(GiftConfig& gift, int nextIndex) {
-  const int index = std::clamp(nextIndex, 0, kMaxGiftConfigIndex);
+  return GrantAndStore(gift, std::clamp(nextIndex, 0, kMaxGiftConfigIndex));
+}
+
+bool GiftCycleStore::GrantAndStore(GiftConfig& gift, int index) {
   // The whole profile as it was, put back if the write fails: memory never holds a gift
   // that storage does not.
   const auto before = m_user ? std::optional(m_user->WritePersistence()) : std::nullopt;
@@ -63,7 +66,7 @@ bool GiftCycleStore::Grant(GiftConfig& gift, int nextIndex) {
       stored = m_prefs->WriteTogether([&] {
         grant();
         if (m_saveUser && !m_saveUser->Save()) throw UndoWrites{};
-        m_prefs->SetInt(kGiftConfigIndexKey, index);
+        if (index >= 0) m_prefs->SetInt(kGiftConfigIndexKey, index);
       });
     } else {
       grant();

@@ -33,8 +33,12 @@ class GiftCycleStore {
   /// and worn) and stores `nextIndex` (held within 0…kMaxGiftConfigIndex) with the profile,
   /// together. False when that write failed: the profile in memory is as it was before.
   bool Grant(GiftConfig& gift, int nextIndex);
+  /// The same grant, with no position stored (the wheel's gifts).
+  bool Grant(GiftConfig& gift) { return GrantAndStore(gift, -1); }
 
  private:
+  bool GrantAndStore(GiftConfig& gift, int nextIndex);
+
   engine::PlayerPrefs* m_prefs = nullptr;
   User* m_user = nullptr;
   std::shared_ptr<SaveUserCommand> m_saveUser;

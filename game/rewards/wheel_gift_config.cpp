@@ -80,7 +80,8 @@ RemoteText::Result WheelGiftConfig::SetRemote(std::string_view key, std::string_
     if (auto r = RemoteText::ParseInt(text, parsed); !r) return r;
     // A paid wheel without a spin would have no way out.
     if (parsed < 1 || parsed > kMaxSpins) {
-      return RemoteText::Result::Fail(fmt::format("the spin count must lie within 1…{0}, found {1}", kMaxSpins, parsed));
+      return RemoteText::Result::Fail(
+          fmt::format("the spin count must lie within 1…{0}, found {1}", kMaxSpins, parsed));
     }
     m_maxTurnWheelCount = parsed;
     return RemoteText::Result::Ok();
@@ -88,7 +89,8 @@ RemoteText::Result WheelGiftConfig::SetRemote(std::string_view key, std::string_
   if (key == kShowIntervalKey) {
     if (auto r = RemoteText::ParseInt(text, parsed); !r) return r;
     if (parsed > kMaxLevelNumber) {
-      return RemoteText::Result::Fail(fmt::format("the interval must be at most {0}, found {1}", kMaxLevelNumber, parsed));
+      return RemoteText::Result::Fail(
+          fmt::format("the interval must be at most {0}, found {1}", kMaxLevelNumber, parsed));
     }
     showIntervalInRandomLevels = parsed;
     return RemoteText::Result::Ok();

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/rewards/fortune_wheel_manager.h"
 #include "game/rewards/gift_item.h"
 #include "game/rewards/gifts_manager.h"
 
@@ -49,10 +50,34 @@ engine::Json GiftsJson(const GiftsManager& gifts) {
   return out;
 }
 
+engine::Json WheelJson(const FortuneWheelManager& wheel) {
+  engine::Json buttons = engine::Json::object();
+  AddRewardButton(buttons, "spin", wheel.TurnButton);
+  AddRewardButton(buttons, "close", wheel.m_CloseButton);
+  engine::Json cells = engine::Json::array();
+  for (const FortuneWheelManager::CellView& cell : wheel.Cells()) {
+    cells.push_back({{"gift", cell.gift}, {"text", cell.text}, {"check", cell.check}});
+  }
+  const engine::Object* icon = wheel.TurnButtonAdIcon.get();
+  const engine::Text* spinText = wheel.m_spinButtonText.get();
+  return {{"cells", cells},
+          {"buttons", buttons},
+          {"adIcon", icon && icon->activeInHierarchy()},
+          {"spinText", spinText ? engine::Json(spinText->text) : engine::Json(nullptr)},
+          {"spinning", wheel.IsSpinning()},
+          {"spins", wheel.Spins()},
+          {"won", wheel.Won().empty() ? engine::Json(nullptr) : engine::Json(wheel.Won())},
+          {"angle", wheel.Angle()}};
+}
+
 }  // namespace
 
 engine::Json RewardsState(engine::World& world) {
-  engine::Json out = {{"gifts", nullptr}};
+  engine::Json out = {{"gifts", nullptr}, {"wheel", nullptr}};
+  if (const auto* wheel = world.FindObjectOfType<FortuneWheelManager>();
+      wheel && wheel->IsOpen() && wheel->object().activeInHierarchy()) {
+    out["wheel"] = WheelJson(*wheel);
+  }
   if (const auto* gifts = world.FindObjectOfType<GiftsManager>();
       gifts && gifts->IsOpen() && gifts->object().activeInHierarchy()) {
     out["gifts"] = GiftsJson(*gifts);

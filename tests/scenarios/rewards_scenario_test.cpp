@@ -1,6 +1,7 @@
-// The post-level gift window as a player meets it, played through the automation driver:
-// level 3's free gift, level 5's two gifts behind the "gift" video (one video failing on the
-// way), the bomb gift of level 4, and the gifts still there after a restart.
+// The reward windows after a victory as a player meets them, played through the automation
+// driver: level 3's free gift, level 5's two gifts behind the "gift" video (one video
+// failing on the way), the bomb gift of level 4, level 6's free wheel and level 9's paid
+// one, and what they gave still there after a restart.
 #include <string>
 
 #include "tests/scenarios/bomb_player.h"
@@ -37,6 +38,32 @@ class RewardsScenario : public scenarios::BombPlayer {
     EXPECT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"]["revealed"].is_string(); }, 2.0))
         << State()["rewards"].dump();
     return Gifts()["revealed"].is_string() ? Gifts()["revealed"].get<std::string>() : "";
+  }
+  Json Wheel() { return State()["rewards"]["wheel"]; }
+  /// Taps the wheel's spin button once it shows.
+  void TapSpin() {
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"]["buttons"].contains("spin"); }, 4.0))
+        << State()["rewards"].dump();
+    Send({{"cmd", "tap"}, {"object", Wheel()["buttons"]["spin"]}});
+  }
+  /// Lets the spin run until the wheel stops; the gift it landed on.
+  std::string Landed() {
+    EXPECT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"]["won"].is_string(); }, 4.0))
+        << State()["rewards"].dump();
+    return Wheel()["won"].is_string() ? Wheel()["won"].get<std::string>() : "";
+  }
+  /// The amount the coins cell of `gift` showed in `cells`.
+  static double Amount(const Json& cells, const std::string& gift) {
+    for (const Json& cell : cells) {
+      if (cell["gift"] == gift) return std::stod(cell["text"].get<std::string>());
+    }
+    return 0.0;
+  }
+  int Checks() {
+    int checks = 0;
+    const Json wheel = Wheel();
+    for (const Json& cell : wheel["cells"]) checks += cell["check"].get<bool>() ? 1 : 0;
+    return checks;
   }
   int GiftIndex() {
     const Json value = Send({{"cmd", "prefs"}, {"key", "gift_config_index"}})["value"];
@@ -121,6 +148,79 @@ TEST_F(RewardsScenario, TheGiftBombOfLevelFourIsOfferedFreeAndAdvancesTheCycle) 
   EXPECT_EQ(GiftIndex(), 1) << "every opened gift moves the cycle on";
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"]["panel"] == "victory"; }, 5.0))
       << "level 4 has no regular gifts: one bomb gift, then the victory panel";
+}
+
+TEST_F(RewardsScenario, LevelSixHasAFreeWheelWithOneSpinWhosePrizeIsStored) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(5));
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_object(); }, 6.0)) << "the wheel opens";
+  EXPECT_EQ(Wheel()["cells"].size(), 6U);
+  EXPECT_FALSE(Wheel()["adIcon"].get<bool>()) << "a free wheel has no ad icon";
+  EXPECT_EQ(Wheel()["spinText"], "SPIN!");
+  ASSERT_NO_FATAL_FAILURE(TapSpin());
+  Send({{"cmd", "tick"}, {"seconds", 1.0}});
+  EXPECT_TRUE(Wheel()["spinning"].get<bool>());
+  EXPECT_TRUE(Wheel()["won"].is_null()) << "the target is not shown before the wheel stops";
+  EXPECT_FALSE(Wheel()["buttons"].contains("close")) << "a free wheel has no close button";
+  const double before = Coins();
+  const Json cells = Wheel()["cells"];
+  const std::string won = Landed();
+  ASSERT_FALSE(won.empty());
+  const double amount = Amount(cells, won);
+  EXPECT_DOUBLE_EQ(Coins(), before + amount) << won;
+  EXPECT_EQ(Checks(), 1) << "the won cell keeps its check";
+  EXPECT_FALSE(Wheel()["buttons"].contains("spin")) << "one spin on a free wheel";
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_null(); }, 4.0));
+  ASSERT_TRUE(TickUntil([](const Json& s) { return !s["result"]["buttons"].empty(); }, 6.0))
+      << "the panel's buttons come after the wheel";
+
+  app.reset();
+  app = GameSession::Launch(7);
+  Send({{"cmd", "tick"}, {"seconds", 8.0}});
+  EXPECT_GE(Coins(), before + amount) << "the prize survives the restart";
+}
+
+TEST_F(RewardsScenario, LevelNineHasAPaidWheelOfThreeSpinsBehindTheVideoWithTheSkinForcedOnTheSecond) {
+  ASSERT_NO_FATAL_FAILURE(LaunchAt(8));
+  ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_object(); }, 6.0));
+  EXPECT_TRUE(Wheel()["adIcon"].get<bool>());
+  std::vector<std::string> won;
+  for (int spin = 1; spin <= 3; ++spin) {
+    if (spin == 3) {
+      // A video that fails spins nothing; the button comes back.
+      ASSERT_NO_FATAL_FAILURE(TapSpin());
+      Send({{"cmd", "tick"}});
+      ASSERT_TRUE(State()["adShowing"].get<bool>());
+      Send({{"cmd", "ad"}, {"action", "fail"}});
+      Send({{"cmd", "tick"}, {"seconds", 0.6}});
+      EXPECT_EQ(Wheel()["spins"], 2);
+    }
+    ASSERT_NO_FATAL_FAILURE(TapSpin());
+    Send({{"cmd", "tick"}});
+    ASSERT_TRUE(State()["adShowing"].get<bool>()) << "spin " << spin << " is behind the \"wheel_spin\" video";
+    const double before = Coins();
+    const Json cells = Wheel()["cells"];
+    Send({{"cmd", "ad"}, {"action", "watch"}});
+    won.push_back(Landed());
+    EXPECT_EQ(Checks(), spin);
+    if (spin == 2) {
+      EXPECT_EQ(won.back(), "character_12") << "the skin is forced on the second spin";
+      EXPECT_EQ(State()["rewards"]["character"], "character_12");
+      EXPECT_DOUBLE_EQ(Coins(), before);
+    } else {
+      EXPECT_DOUBLE_EQ(Coins(), before + Amount(cells, won.back())) << "spin " << spin << " won " << won.back();
+    }
+  }
+  EXPECT_NE(won[0], won[2]) << "a won cell is never drawn again";
+  ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_null(); }, 5.0))
+      << "after the third spin the wheel goes away";
+  ASSERT_TRUE(TickUntil([](const Json& s) { return !s["result"]["buttons"].empty(); }, 6.0));
+
+  app.reset();
+  app = GameSession::Launch(7);
+  Send({{"cmd", "tick"}, {"seconds", 8.0}});
+  EXPECT_EQ(State()["rewards"]["character"], "character_12");
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
   m_completedLevel = completedLevel;
   m_softMoneyMultiplier = softMoneyMultiplier;
   m_isSuperMultiplier = isSuperMultiplier;
-  m_canShowFortuneWheel = canShowFortuneWheel;
+  // The wheel's levels are the wheel's own configuration's to say.
+  const ResultVictoryUIManager* panel = m_ResultVictoryUIManager.get();
+  const FortuneWheelManager* wheel = panel ? panel->m_FortuneWheelManager.get() : nullptr;
+  m_canShowFortuneWheel = canShowFortuneWheel || (isVictory && wheel && wheel->HasWheelForLevel(completedLevel + 1));
   if (AdManager* ads = m_ads.get()) ads->HideBanner();
   OnHideFirstItemFinished = nullptr;
   OnHideLastItemFinished = nullptr;

@@ -103,8 +103,29 @@ void ResultVictoryUIManager::Show(int completedLevel, double softMoneyProfit, in
   const bool showWheel = IsShowRoulet();
   SetShown(m_EmptyFortuneGroupRectTransform, !showWheel);
   SetShown(m_WheelProgressBar, showWheel);
-  (void)canShowFortuneWheel;
 
+  RefreshButtons();
+  m_WasWheelSpin = false;
+  FortuneWheelManager* wheel = m_FortuneWheelManager.get();
+  if (canShowFortuneWheel && wheel) {
+    // The wheel first; the panel's buttons once it went away (at once when it cannot be built).
+    SetShown(m_defaultGroupRectTransform, false);
+    SetShown(m_FortuneWheelGroupRectTransform, true);
+    wheel->OnCantClaimEvent.AddUnique(this, [this] {
+      if (OmbrixAdsManager* ads = m_ads.get()) ads->ShowNotification(OmbrixAdsManager::kTryAgainKey);
+    });
+    wheel->OnSpinnedEvent.AddUnique(this, [this] { m_WasWheelSpin = true; });
+    wheel->OnDisapearanceEvent.AddUnique(this, [this] { OnWheelGone(); });
+    wheel->Configure(completedLevel + 1);
+    return;
+  }
+  SetMultiplierGroup();
+}
+
+void ResultVictoryUIManager::OnWheelGone() {
+  if (FortuneWheelManager* wheel = m_FortuneWheelManager.get()) wheel->OnDisapearanceEvent.RemoveOwner(this);
+  SetShown(m_defaultGroupRectTransform, true);
+  SetShown(m_FortuneWheelGroupRectTransform, false);
   RefreshButtons();
   SetMultiplierGroup();
 }
