@@ -74,6 +74,8 @@ class FortuneWheelManager : public engine::Component {
   }
   [[nodiscard]] bool HasWheelForLevel(int level) const { return m_configs.size() && Config().HasWheelForLevel(level); }
   [[nodiscard]] const WheelGiftConfig& Config() const;
+  /// Whether a wheel configuration was given (the container's, or one in tests).
+  [[nodiscard]] bool HasConfig() const { return !m_configs.empty(); }
 
   /// Builds the wheel of 1-based level `level` and shows it. A wheel that cannot be built
   /// (none to borrow, a gift the catalogue lacks) goes away at once.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/rewards/wheel_gift_config.h"
+#include "game/rewards/wheel_progress_bar.h"
 
 namespace game {
 namespace {
@@ -64,6 +65,19 @@ TEST(WheelGiftConfigTest, WhichLevelsHaveAWheelAndWhichRemoteValuesAreRefused) {
   EXPECT_FALSE(config.SetRemote(WheelGiftConfig::kSpinCountKey, "0")) << "a wheel with no spin";
   EXPECT_EQ(config.m_maxTurnWheelCount, 3);
   EXPECT_TRUE(config.SetRemote(WheelGiftConfig::kSpinCountKey, "2"));
+}
+
+TEST(WheelProgressBarTest, TheSegmentAroundTheLevelAndNoBarWithoutANextWheel) {
+  WheelGiftConfig config;
+  config.postLevelsWheels = {{6, true, {}}, {12, false, {}}};
+  float start = 0.0F;
+  float end = 0.0F;
+  ASSERT_TRUE(WheelProgressBar::Fills(config, 8, start, end));
+  EXPECT_FLOAT_EQ(start, 1.0F / 6.0F);
+  EXPECT_FLOAT_EQ(end, 2.0F / 6.0F);
+  EXPECT_FALSE(WheelProgressBar::Fills(config, 4, start, end)) << "below the first wheel level";
+  config.showIntervalInRandomLevels = 0;
+  EXPECT_FALSE(WheelProgressBar::Fills(config, 14, start, end)) << "no interval: no segment to divide by";
 }
 
 }  // namespace

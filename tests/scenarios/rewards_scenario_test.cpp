@@ -173,6 +173,10 @@ TEST_F(RewardsScenario, LevelSixHasAFreeWheelWithOneSpinWhosePrizeIsStored) {
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_null(); }, 4.0));
   ASSERT_TRUE(TickUntil([](const Json& s) { return !s["result"]["buttons"].empty(); }, 6.0))
       << "the panel's buttons come after the wheel";
+  const Json progress = State()["result"]["wheelProgress"];
+  ASSERT_TRUE(progress.is_object()) << State()["result"].dump();
+  EXPECT_TRUE(progress["check"].get<bool>()) << "the wheel was spun: " << progress.dump();
+  EXPECT_FALSE(progress["cross"].get<bool>());
 
   app.reset();
   app = GameSession::Launch(7);

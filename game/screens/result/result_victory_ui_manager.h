@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/di/container.h"
 #include "game/rewards/fortune_wheel_manager.h"
+#include "game/rewards/wheel_progress_bar.h"
 
 namespace engine {
 class Animator;
@@ -120,6 +121,7 @@ class ResultVictoryUIManager : public engine::Component {
   engine::Routine BringOfferButtons(float firstDelay, float secondDelay);
 
   void OnWheelGone();
+  [[nodiscard]] WheelProgressBar* ProgressBar() const;
 
   int m_CompletedLevel = 0;
   bool m_WasWheelSpin = false;
