@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/rewards/wheel_gift_config.h"
 #include "game/rewards/wheel_progress_bar.h"
 
@@ -58,10 +60,17 @@ TEST(WheelGiftConfigTest, WhichLevelsHaveAWheelAndWhichRemoteValuesAreRefused) {
   config.showIntervalInRandomLevels = 0;
   EXPECT_FALSE(config.HasWheelForLevel(10));
 
-  for (const char* bad : {R"([{"level_number": 3, "gifts": [{"weight": -1, "gift_id": "coin_100"}]}])",
-                          R"([{"level_number": 3, "gifts": []}])"}) {
+  const std::string good =
+      R"([{"level_number": 3, "is_free": true, "gifts": [{"weight": 1, "wheel_step_for_reward": 0, "gift_id": "coin_100"}]}])";
+  ASSERT_TRUE(config.SetRemote(WheelGiftConfig::kPostLevelsWheelsKey, good));
+  for (
+      const char* bad :
+      {R"([{"level_number": 3, "is_free": true, "gifts": [{"weight": -1, "wheel_step_for_reward": 0, "gift_id": "coin_100"}]}])",
+       R"([{"level_number": 3, "is_free": true, "gifts": []}])"}) {
     EXPECT_FALSE(config.SetRemote(WheelGiftConfig::kPostLevelsWheelsKey, bad)) << bad;
   }
+  EXPECT_EQ(config.RemoteValue(WheelGiftConfig::kPostLevelsWheelsKey), nlohmann::json::parse(good).dump())
+      << "the last applied value stays";
   EXPECT_FALSE(config.SetRemote(WheelGiftConfig::kSpinCountKey, "0")) << "a wheel with no spin";
   EXPECT_EQ(config.m_maxTurnWheelCount, 3);
   EXPECT_TRUE(config.SetRemote(WheelGiftConfig::kSpinCountKey, "2"));

@@ -28,5 +28,20 @@ TEST(GiftsConfigTest, WhichLevelsOpenTheWindow) {
   EXPECT_FALSE(entry->is_free);
 }
 
+TEST(GiftsConfigTest, RemoteEntriesOutsideTheirRangesAreRefusedAndTheLastValueStays) {
+  GiftsConfig config;
+  ASSERT_TRUE(config.SetRemote(GiftsConfig::kPostLevelsGiftsKey,
+                               R"([{"level_number": 3, "max_gifts_count": 2, "is_free": false}])"));
+  for (const char* bad : {R"([{"level_number": 0, "max_gifts_count": 1, "is_free": true}])",
+                          R"([{"level_number": 3, "max_gifts_count": 0, "is_free": true}])",
+                          R"([{"level_number": 3, "max_gifts_count": 101, "is_free": true}])"}) {
+    EXPECT_FALSE(config.SetRemote(GiftsConfig::kPostLevelsGiftsKey, bad)) << bad;
+  }
+  ASSERT_EQ(config.postLevelsGifts.size(), 1U);
+  EXPECT_EQ(config.postLevelsGifts[0].max_gifts_count, 2);
+  EXPECT_FALSE(config.SetRemote(GiftsConfig::kGiftShowAfterRandomLevelKey, "seven"));
+  EXPECT_EQ(config.giftShowAfterRandomLevel, 7);
+}
+
 }  // namespace
 }  // namespace game
