@@ -10,6 +10,7 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/storage/player_prefs.h"
+#include "game/app/profile/character_item.h"
 #include "game/app/profile/i_item.h"
 #include "game/app/profile/user.h"
 #include "game/app/startup/loading_controller.h"
@@ -19,6 +20,7 @@
 #include "game/levels/controller/bomb_game_manager.h"
 #include "game/root/automation_level_state.h"
 #include "game/root/automation_result_state.h"
+#include "game/root/automation_rewards_state.h"
 #include "game/root/automation_workshop_state.h"
 #include "game/services/ads/test_ad_network.h"
 
@@ -143,6 +145,11 @@ Json State(engine::Application& app) {
   if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
   state.update(ResultScreensState(app.world()));
   state["workshop"] = WorkshopState(app);
+  state["rewards"] = RewardsState(app.world());
+  if (User* user = app.container().TryResolve<User>()) {
+    const auto worn = user->GetEquippedItem<CharacterItem>();
+    state["rewards"]["character"] = worn ? Json(worn->Id()) : Json(nullptr);
+  }
   return state;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/levels/controller/bomb_game_manager.h"
+#include "game/rewards/wheel_progress_bar.h"
 #include "game/screens/map/map_screen.h"
 #include "game/screens/result/extra_life_window.h"
 #include "game/screens/result/result_lose_ui_manager.h"
@@ -53,6 +54,17 @@ engine::Json ResultJson(const ResultUIScreen& screen) {
     AddButton(buttons, "menu", victory->m_ToMenuButton);
     AddButton(buttons, "multiplier", victory->m_MultiplierAdButton);
     AddButton(buttons, "noThanks", victory->m_MultiplierAd_NoThanks_Button);
+    out["wheelProgress"] = nullptr;
+    if (const engine::Object* bar = victory->m_WheelProgressBar.get(); bar && bar->activeInHierarchy()) {
+      if (const auto* progress = bar->GetComponent<WheelProgressBar>()) {
+        const engine::Object* check = progress->m_check.get();
+        const engine::Object* cross = progress->m_disabled.get();
+        out["wheelProgress"] = {{"fill", progress->fill()},
+                                {"percentText", TextOf(progress->m_progressPercent)},
+                                {"check", check && check->activeSelf()},
+                                {"cross", cross && cross->activeSelf()}};
+      }
+    }
   } else if (const ResultLoseUIManager* lose = screen.m_ResultLoseUIManager.get();
              lose && lose->object().activeInHierarchy()) {
     out["panel"] = "lose";

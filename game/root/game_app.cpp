@@ -18,6 +18,7 @@
 #include "game/app/ui/ui_installer.h"
 #include "game/levels/config/level_config_installer.h"
 #include "game/levels/config/level_remote_configs.h"
+#include "game/rewards/rewards_installer.h"
 #include "game/root/automation_commands.h"
 #include "game/services/ads/ads_installer.h"
 #include "game/services/ads/ads_remote_configs.h"
@@ -73,10 +74,13 @@ void InstallGame(engine::Application& app) {
   // and its economy over the profile.
   WorkshopInstaller workshop(app.world());
   c.Install(workshop);
+  RewardsInstaller rewards;
+  c.Install(rewards);
   RemoteInstaller remote(app.world(), RemoteInstaller::LoadSettings(app.content()), app.dataDirectory());
   c.Install(remote);
   LevelRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
   WorkshopRemoteConfigs::RegisterAll(c.Resolve<FirebaseConfigsManager>(), c);
+  RewardsInstaller::RegisterRemote(c.Resolve<FirebaseConfigsManager>(), c);
   // Ads over the built-in test ad network; the ads controller takes the analytics above.
   AdsInstaller ads(app.world(), &app.content());
   c.Install(ads);

@@ -313,6 +313,8 @@ class BombPlayer : public scenarios::GameSession {
   /// has its continue button), waits for the coins to land and passes the map.
   void CollectReward(Reward choice) {
     ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_object(); }, 6.0)) << "the result screen opens";
+    ASSERT_NO_FATAL_FAILURE(CloseGiftWindow());
+    ASSERT_NO_FATAL_FAILURE(PassWheel());
     ASSERT_TRUE(State()["result"]["victory"].get<bool>());
     const bool offered = State()["result"]["multiplier"].get<int>() >= 2;
     if (!offered) {
@@ -328,6 +330,39 @@ class BombPlayer : public scenarios::GameSession {
     ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null(); }, 8.0))
         << "the coins land: " << State()["result"].dump() << State()["level"]["gameState"];
     PassMap();
+  }
+
+  /// A gift window that opened after the victory is closed by its close button, its gifts
+  /// left; the victory panel follows.
+  void CloseGiftWindow() {
+    Send({{"cmd", "tick"}});
+    if (!State()["rewards"]["gifts"].is_object()) return;
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"]["buttons"].contains("close"); }, 4.0))
+        << State()["rewards"].dump();
+    Send({{"cmd", "tap"}, {"object", State()["rewards"]["gifts"]["buttons"]["close"]}});
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["gifts"].is_null(); }, 3.0));
+  }
+
+  /// A fortune wheel on the victory panel: a free one is spun (it has no other way out), a
+  /// paid one closed by its no-thanks button; the panel's buttons follow.
+  void PassWheel() {
+    Send({{"cmd", "tick"}});
+    if (!State()["rewards"]["wheel"].is_object()) return;
+    ASSERT_TRUE(TickUntil(
+        [](const Json& s) {
+          const Json& b = s["rewards"]["wheel"]["buttons"];
+          return s["rewards"]["wheel"].is_null() || b.contains("close") ||
+                 (!s["rewards"]["wheel"]["adIcon"].get<bool>() && b.contains("spin"));
+        },
+        4.0))
+        << State()["rewards"].dump();
+    const Json wheel = State()["rewards"]["wheel"];
+    if (wheel.is_object()) {
+      Send({{"cmd", "tap"},
+            {"object", wheel["buttons"].contains("close") ? wheel["buttons"]["close"] : wheel["buttons"]["spin"]}});
+    }
+    ASSERT_TRUE(TickUntil([](const Json& s) { return s["rewards"]["wheel"].is_null(); }, 8.0))
+        << State()["rewards"].dump();
   }
 
   /// Taps the map's play button when the lobby opened the map.

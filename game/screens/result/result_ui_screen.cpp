@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/rewards/fly_items_spawner.h"
+#include "game/rewards/gifts_manager.h"
 #include "game/screens/result/result_lose_ui_manager.h"
 #include "game/screens/result/result_victory_ui_manager.h"
 #include "game/services/ads/ad_manager.h"
@@ -22,13 +23,15 @@ void ResultUIScreen::Inject(engine::Container& container) {
 }
 
 void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
-                           bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& /*bombsGifts*/) {
-  // The bombs' gifts are for the post-level gift window of the reward chain, which does not
-  // exist yet.
+                           bool isSuperMultiplier, bool canShowFortuneWheel, const std::vector<int>& bombsGifts) {
+  m_bombsGifts = bombsGifts;
   m_completedLevel = completedLevel;
   m_softMoneyMultiplier = softMoneyMultiplier;
   m_isSuperMultiplier = isSuperMultiplier;
-  m_canShowFortuneWheel = canShowFortuneWheel;
+  // The wheel's levels are the wheel's own configuration's to say.
+  const ResultVictoryUIManager* panel = m_ResultVictoryUIManager.get();
+  const FortuneWheelManager* wheel = panel ? panel->m_FortuneWheelManager.get() : nullptr;
+  m_canShowFortuneWheel = canShowFortuneWheel || (isVictory && wheel && wheel->HasWheelForLevel(completedLevel + 1));
   if (AdManager* ads = m_ads.get()) ads->HideBanner();
   OnHideFirstItemFinished = nullptr;
   OnHideLastItemFinished = nullptr;
@@ -40,6 +43,7 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
   ResultLoseUIManager* lose = m_ResultLoseUIManager.get();
   if (victory) victory->Hide();
   if (lose) lose->Hide();
+  if (GiftsManager* gifts = m_GiftsManager.get()) gifts->Hide(false);
 
   if (isVictory) {
     RunRewardChain();
@@ -59,8 +63,19 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
 }
 
 void ResultUIScreen::RunRewardChain() {
-  // Rate-us, post-level gifts and chests each come first when their window can show; none
-  // of them exists yet, so the chain ends at the victory panel.
+  GiftsManager* gifts = m_GiftsManager.get();
+  const std::vector<std::string> bombGifts = gifts ? gifts->BombGifts(m_bombsGifts) : std::vector<std::string>{};
+  if (gifts && gifts->CanShowGiftWindow(m_completedLevel, bombGifts)) {
+    // No video for a paid gift: the window has told the player; its buttons come back.
+    gifts->OnCantClaimEvent.AddUnique(this, [gifts] { gifts->ShowButtons(gifts->ShowButtonsIsAgain(), false); });
+    engine::Ref<ResultUIScreen> self(this);
+    gifts->Show(bombGifts, m_completedLevel, nullptr, [self] {
+      if (ResultUIScreen* screen = self.get(); screen && screen->object().activeInHierarchy()) {
+        screen->ShowVictoryPanel();
+      }
+    });
+    return;
+  }
   ShowVictoryPanel();
 }
 
@@ -146,6 +161,7 @@ void ResultUIScreen::ShowProfitSoftCounter(double softMoneyProfit) {
 }
 
 void ResultUIScreen::OnDestroy() {
+  if (GiftsManager* gifts = m_GiftsManager.get()) gifts->OnCantClaimEvent.RemoveOwner(this);
   if (ResultVictoryUIManager* victory = m_ResultVictoryUIManager.get()) {
     victory->OnMultiplierAdClickedEvent.RemoveOwner(this);
     victory->OnMultiplierAdNoThanksClickedEvent.RemoveOwner(this);

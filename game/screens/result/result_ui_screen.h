@@ -19,15 +19,16 @@ class AdManager;
 class ResultLoseUIManager;
 class ResultVictoryUIManager;
 class FlyItemsSpawner;
+class GiftsManager;
 
 /// The result screen the level controller opens at the end of a level: after a victory the
 /// chain of optional reward windows and then the victory panel, after a defeat the lose
 /// panel. It re-raises the panels' button events as its own, so the controller subscribes
 /// in one place, and it runs the coins' flight to the coins counter.
 ///
-/// The reward chain's windows (rate-us, post-level gifts, chests) are reached through their
-/// CanShow checks, which answer false until those windows exist, so a victory currently goes
-/// straight to the victory panel.
+/// The reward chain after a victory: the post-level gift window when it can show for the
+/// level (and the gifts its bombs carried), then the victory panel. The rate-us prompt and
+/// the chest room are not part of the chain yet.
 ///
 /// The coins fly with the screen's FlyItemsSpawner from the profit counter to the coins
 /// counter; a spawner without cameras uses the scene's main camera for both ends.
@@ -44,12 +45,13 @@ class ResultUIScreen : public engine::Component, public ILevelResult {
   engine::Ref<ResultVictoryUIManager> m_ResultVictoryUIManager;
   engine::Ref<ResultLoseUIManager> m_ResultLoseUIManager;
   engine::Ref<FlyItemsSpawner> m_FlyItemsSpawner;
+  engine::Ref<GiftsManager> m_GiftsManager;
 
   template <typename T>
   static void DescribeFields(T& t) {
-    t("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)(
-        "m_ResultLoseUIManager", &ResultUIScreen::m_ResultLoseUIManager)("m_FlyItemsSpawner",
-                                                                         &ResultUIScreen::m_FlyItemsSpawner);
+    t("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)("m_ResultLoseUIManager",
+                                                                             &ResultUIScreen::m_ResultLoseUIManager)(
+        "m_FlyItemsSpawner", &ResultUIScreen::m_FlyItemsSpawner)("m_GiftsManager", &ResultUIScreen::m_GiftsManager);
   }
 
   engine::Event<> OnToMenuButtonClickedEvent;
@@ -98,6 +100,7 @@ class ResultUIScreen : public engine::Component, public ILevelResult {
   int m_softMoneyMultiplier = 1;
   bool m_isSuperMultiplier = false;
   bool m_canShowFortuneWheel = false;
+  std::vector<int> m_bombsGifts;
   Action OnHideFirstItemFinished;
   Action OnHideLastItemFinished;
   engine::ServiceRef<AdManager> m_ads;

@@ -100,13 +100,53 @@ void ResultVictoryUIManager::Show(int completedLevel, double softMoneyProfit, in
 
   // The wheel's own window fills the wheel section; without it only its progress bar or the
   // empty-wheel group is shown, and a level with a wheel shows the same as one without.
+  // The wheel's own configuration says where its progress belongs, once there is one.
+  if (const FortuneWheelManager* configured = m_FortuneWheelManager.get(); configured && configured->HasConfig()) {
+    showIntervalInRandomLevels = configured->Config().showIntervalInRandomLevels;
+    wheelTriggerLevel = configured->Config().TriggerLevel();
+  }
   const bool showWheel = IsShowRoulet();
   SetShown(m_EmptyFortuneGroupRectTransform, !showWheel);
   SetShown(m_WheelProgressBar, showWheel);
-  (void)canShowFortuneWheel;
 
   RefreshButtons();
+  m_WasWheelSpin = false;
+  FortuneWheelManager* wheel = m_FortuneWheelManager.get();
+  // How far the next wheel is: the step this victory gained.
+  if (WheelProgressBar* bar = ProgressBar(); bar && wheel && showWheel) {
+    bar->Show(wheel->Config(), completedLevel, 0.0F, nullptr, false, false);
+    bar->Show(wheel->Config(), completedLevel + 1, 1.0F, nullptr, false, false);
+    SetShown(m_EmptyFortuneGroupRectTransform, !bar->object().activeSelf());
+  }
+  if (canShowFortuneWheel && wheel) {
+    // The wheel first; the panel's buttons once it went away (at once when it cannot be built).
+    SetShown(m_defaultGroupRectTransform, false);
+    SetShown(m_FortuneWheelGroupRectTransform, true);
+    wheel->OnCantClaimEvent.AddUnique(this, [this] {
+      if (OmbrixAdsManager* ads = m_ads.get()) ads->ShowNotification(OmbrixAdsManager::kTryAgainKey);
+    });
+    wheel->OnSpinnedEvent.AddUnique(this, [this] { m_WasWheelSpin = true; });
+    wheel->OnDisapearanceEvent.AddUnique(this, [this] { OnWheelGone(); });
+    wheel->Configure(completedLevel + 1);
+    return;
+  }
   SetMultiplierGroup();
+}
+
+void ResultVictoryUIManager::OnWheelGone() {
+  if (FortuneWheelManager* wheel = m_FortuneWheelManager.get()) wheel->OnDisapearanceEvent.RemoveOwner(this);
+  SetShown(m_defaultGroupRectTransform, true);
+  SetShown(m_FortuneWheelGroupRectTransform, false);
+  if (WheelProgressBar* bar = ProgressBar(); bar && m_FortuneWheelManager.get() && IsShowRoulet()) {
+    bar->Show(m_FortuneWheelManager->Config(), m_CompletedLevel + 1, 0.0F, nullptr, !m_WasWheelSpin, m_WasWheelSpin);
+  }
+  RefreshButtons();
+  SetMultiplierGroup();
+}
+
+WheelProgressBar* ResultVictoryUIManager::ProgressBar() const {
+  engine::Object* bar = m_WheelProgressBar.get();
+  return bar ? bar->GetComponent<WheelProgressBar>() : nullptr;
 }
 
 void ResultVictoryUIManager::Hide() {

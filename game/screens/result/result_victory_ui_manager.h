@@ -7,6 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/di/container.h"
+#include "game/rewards/fortune_wheel_manager.h"
+#include "game/rewards/wheel_progress_bar.h"
 
 namespace engine {
 class Animator;
@@ -23,8 +25,8 @@ class OmbrixAdsManager;
 /// button that appears a little later. The panel only shows and raises events; the level
 /// controller decides the amounts and what each button does.
 ///
-/// The fortune-wheel section belongs to the wheel's own window: until the scene has one, the
-/// wheel is never shown and the empty-wheel group stands in its place.
+/// On a level with a fortune wheel the wheel group takes the default group's place until the
+/// wheel goes away; then the panel's buttons come.
 class ResultVictoryUIManager : public engine::Component {
   DEFUSE_COMPONENT(ResultVictoryUIManager)
 
@@ -47,6 +49,7 @@ class ResultVictoryUIManager : public engine::Component {
   engine::Ref<engine::Object> m_WheelProgressBar;
   engine::Ref<engine::Object> m_FortuneWheelGroupRectTransform;
   engine::Ref<engine::Object> m_EmptyFortuneGroupRectTransform;
+  engine::Ref<FortuneWheelManager> m_FortuneWheelManager;
   /// The wheel's show interval (from its configuration once the wheel exists); negative
   /// means the scene has no wheel.
   int showIntervalInRandomLevels = -1;
@@ -71,11 +74,12 @@ class ResultVictoryUIManager : public engine::Component {
         "m_MultiplierAd_NoThanks_Btn_Text", &M::m_MultiplierAd_NoThanks_Btn_Text)(
         "m_MultiplierCoeffGroupRectTransform", &M::m_MultiplierCoeffGroupRectTransform)(
         "m_MultiplierSuperCoeffGroupRectTransform", &M::m_MultiplierSuperCoeffGroupRectTransform)(
-        "m_MultiplierCoeffText", &M::m_MultiplierCoeffText)(
-        "m_MultiplierProfitSoftMoneyText", &M::m_MultiplierProfitSoftMoneyText)("m_WheelProgressBar",
-                                                                                &M::m_WheelProgressBar)(
-        "m_FortuneWheelGroupRectTransform", &M::m_FortuneWheelGroupRectTransform)("m_EmptyFortuneGroupRectTransform",
-                                                                                  &M::m_EmptyFortuneGroupRectTransform)(
+        "m_MultiplierCoeffText", &M::m_MultiplierCoeffText)("m_MultiplierProfitSoftMoneyText",
+                                                            &M::m_MultiplierProfitSoftMoneyText)(
+        "m_WheelProgressBar", &M::m_WheelProgressBar)("m_FortuneWheelGroupRectTransform",
+                                                      &M::m_FortuneWheelGroupRectTransform)(
+        "m_EmptyFortuneGroupRectTransform", &M::m_EmptyFortuneGroupRectTransform)("m_FortuneWheelManager",
+                                                                                  &M::m_FortuneWheelManager)(
         "showIntervalInRandomLevels", &M::showIntervalInRandomLevels)("wheelTriggerLevel", &M::wheelTriggerLevel)(
         "m_UpdateSoftMoneyCounterDuration", &M::m_UpdateSoftMoneyCounterDuration)(
         "m_UpdateSoftMoneyCounterDelay", &M::m_UpdateSoftMoneyCounterDelay)("m_ShowMultiNoThanksButtonDelay",
@@ -102,6 +106,7 @@ class ResultVictoryUIManager : public engine::Component {
   [[nodiscard]] const std::string& MultiplierProfitSoftMoneyText() const;
   [[nodiscard]] int completedLevel() const { return m_CompletedLevel; }
   [[nodiscard]] int softMoneyMultiplier() const { return m_SoftMoneyMultiplier; }
+  [[nodiscard]] bool WasWheelSpin() const { return m_WasWheelSpin; }
 
   void Inject(engine::Container& container) override;
   void OnDisable() override;
@@ -115,7 +120,11 @@ class ResultVictoryUIManager : public engine::Component {
   engine::Routine CountProfit(double to, float duration, float delay);
   engine::Routine BringOfferButtons(float firstDelay, float secondDelay);
 
+  void OnWheelGone();
+  [[nodiscard]] WheelProgressBar* ProgressBar() const;
+
   int m_CompletedLevel = 0;
+  bool m_WasWheelSpin = false;
   bool m_IsSuperMultiplier = false;
   int m_SoftMoneyMultiplier = 1;
   double m_softMoneyProfit = 0.0;
