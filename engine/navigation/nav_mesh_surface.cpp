@@ -18,10 +18,11 @@ DEFUSE_COMPONENT_TYPE(NavMeshSurface)
 
 namespace {
 
-// Baked surfaces, latest last (main thread only).
+// Baked surfaces, latest last (main thread only). Never destroyed: a surface of a world
+// that outlives static destruction still takes itself off the list.
 std::vector<NavMeshSurface*>& Baked() {
-  static std::vector<NavMeshSurface*> surfaces;
-  return surfaces;
+  static auto* surfaces = new std::vector<NavMeshSurface*>();
+  return *surfaces;
 }
 
 struct Soup {
