@@ -1,13 +1,18 @@
 // The workshop, headless, in the whole game driven through its automation commands: one
-// frame of the room shown with its walking characters and a running boost (the world frame
-// is measured, so the figure is an upper bound of the room's logic), and the load of the
-// workshop scene itself.
+// frame of the room shown with twelve characters walking on the floor's navigation mesh and
+// a running boost (the world frame is measured, so the figure is an upper bound of the
+// room's logic, navigation included), the load of the workshop scene with its navigation
+// bake, and the bake alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/automation_driver.h"
 #include "engine/testing/temp_dir.h"
@@ -63,6 +68,24 @@ void BM_RoomFrameWalkersBoosting(benchmark::State& state) {
     return;
   }
   engine::World& world = app->world();
+  // The four characters of the content, and eight copies of them: twelve walkers.
+  engine::Scene* scene = world.GetScene("Workshop");
+  engine::Object* characters = scene ? scene->Find("WorkshopRoom/Characters") : nullptr;
+  if (!characters || characters->childCount() < 4) {
+    state.SkipWithError("the room has no characters");
+    return;
+  }
+  const size_t authored = characters->childCount();
+  for (size_t i = 0; i < 8; ++i) world.Instantiate(*characters->GetChild(i % authored), characters);
+  Send(*app, {{"cmd", "tick"}, {"seconds", 2}});
+  int walking = 0;
+  for (const engine::NavMeshAgent* agent : characters->GetComponentsInChildren<engine::NavMeshAgent>()) {
+    if (agent->hasPath()) ++walking;
+  }
+  if (characters->GetComponentsInChildren<engine::NavMeshAgent>().size() != 12) {
+    state.SkipWithError("not twelve walkers");
+    return;
+  }
   int frames = 0;
   for (auto _ : state) {
     world.Frame(1.0F / 60.0F);
@@ -73,6 +96,8 @@ void BM_RoomFrameWalkersBoosting(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["walkers"] = 12;
+  state.counters["with_a_path"] = walking;
 }
 BENCHMARK(BM_RoomFrameWalkersBoosting)->Unit(benchmark::kMicrosecond);
 
@@ -96,9 +121,36 @@ void BM_LoadWorkshopScene(benchmark::State& state) {
       state.SkipWithError("the workshop scene did not load");
       return;
     }
+    if (engine::NavMeshSurface::Active(world) == nullptr) {
+      state.SkipWithError("the workshop floor was not baked with the load");
+      return;
+    }
   }
 }
 BENCHMARK(BM_LoadWorkshopScene)->Unit(benchmark::kMillisecond);
+
+void BM_BakeWorkshopFloor(benchmark::State& state) {
+  const engine::testing::TempDir data{"defuse-bench-workshop-bake"};
+  auto app = Launch(data);
+  if (!app) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  Send(*app, {{"cmd", "tick"}, {"seconds", 8}});
+  engine::NavMeshSurface* floor = engine::NavMeshSurface::Active(app->world());
+  if (!floor) {
+    state.SkipWithError("the workshop floor was not baked");
+    return;
+  }
+  for (auto _ : state) {
+    if (!floor->Bake().empty()) {
+      state.SkipWithError("the bake failed");
+      return;
+    }
+  }
+  state.counters["polygons"] = floor->navMesh().polygonCount();
+}
+BENCHMARK(BM_BakeWorkshopFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -17,7 +17,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/text.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "game/guidance/instructions/card_variant_files.h"
 #include "game/levels/bomb/bomb_info.h"
 #include "game/levels/config/bomb_level_settings.h"
@@ -36,6 +38,7 @@
 #include "game/workshop/characters_config.h"
 #include "game/workshop/coefficient_config.h"
 #include "game/workshop/upgrade_workers_config.h"
+#include "game/workshop/workshop_character_walker.h"
 #include "game/workshop/workshop_config.h"
 #include "game/workshop/workshop_installer.h"
 
@@ -238,6 +241,7 @@ class Pass {
     CheckLevels();
     CheckCatalogue();
     CheckWorkshopTables();
+    for (const std::string& file : files) CheckWalkPoints(file);
 
     // Library errors first within a file (they explain what the later checks skipped).
     std::vector<ContentError> all = m_library.errors();
@@ -660,6 +664,60 @@ class Pass {
     workers.SetCharactersConfig(&characters);
     if (LoadWorkshopTable(WorkshopInstaller::kUpgradeWorkersConfigPath, workers)) {
       ReportTable(WorkshopInstaller::kUpgradeWorkersConfigPath, workers.Check(workers.m_upgradesData));
+    }
+  }
+
+  // A scene whose characters walk: its floor's navigation mesh is baked as the game bakes
+  // it at load, and every point a character walks to has a navigable spot within the
+  // distance the walker looks (else the character would skip it forever).
+  void CheckWalkPoints(const std::string& file) {
+    if (!file.starts_with(kScenesFolder) || !file.ends_with(".json") || m_brokenFiles.contains(file)) return;
+    std::optional<Json> doc = ReadContentJson(m_dir / file);
+    if (!doc || !doc->is_object() || doc->dump().find("WorkshopCharacterWalker") == std::string::npos) return;
+    const std::string name = file.substr(kScenesFolder.size(), file.size() - kScenesFolder.size() - 5);
+    engine::Scene* scene = m_world.CreateScene(name);
+    if (scene == nullptr || !m_library.BuildScene(*scene)) return;  // reported by the library
+    std::unordered_map<const Object*, std::string> pointers;
+    const auto objects = doc->find("objects");
+    std::vector<Object*> roots = scene->GetRootObjects();
+    if (objects != doc->end() && objects->is_array() && objects->size() == roots.size()) {
+      for (size_t i = 0; i < roots.size(); ++i) MapNodes((*objects)[i], "/objects/" + std::to_string(i), *roots[i], pointers);
+    }
+    const auto where = [&](const Object& o) {
+      const auto found = pointers.find(&o);
+      return found == pointers.end() ? std::string("/") : found->second;
+    };
+    const engine::NavMeshSurface* floor = nullptr;
+    std::vector<const WorkshopCharacterWalker*> walkers;
+    for (Object* root : roots) {
+      for (engine::NavMeshSurface* s : root->GetComponentsInChildren<engine::NavMeshSurface>(true)) {
+        if (const std::string why = s->Bake(); !why.empty()) {
+          Report(file, where(s->object()), fmt::format("the navigation surface \"{}\" does not bake: {}", s->object().name, why));
+        } else {
+          floor = s;
+        }
+      }
+      for (const WorkshopCharacterWalker* w : root->GetComponentsInChildren<WorkshopCharacterWalker>(true)) {
+        walkers.push_back(w);
+      }
+    }
+    for (const WorkshopCharacterWalker* w : walkers) {
+      if (floor == nullptr) {
+        Report(file, where(w->object()),
+               fmt::format("character \"{}\" walks, but the scene has no navigation surface that bakes", w->object().name));
+        continue;
+      }
+      for (size_t i = 0; i < w->m_points.size(); ++i) {
+        const Object* point = w->m_points[i].get();
+        if (point == nullptr) continue;
+        const engine::Vec3 p = point->transform().position();
+        if (!floor->navMesh().SamplePosition(p, WorkshopCharacterWalker::kPointSearchDistance)) {
+          Report(file, where(w->object()),
+                 fmt::format("character \"{}\" walks to \"{}\" at ({}, {}, {}), which has no navigable spot within {} "
+                             "of it on the floor's navigation mesh",
+                             w->object().name, point->name, p.x, p.y, p.z, WorkshopCharacterWalker::kPointSearchDistance));
+        }
+      }
     }
   }
 

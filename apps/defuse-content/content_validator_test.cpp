@@ -402,6 +402,16 @@ const RuleCase kRuleCases[] = {
        R"({"$asset": "UpgradeWorkersConfig", "m_upgradesData": [{"level": 1, "upgradeCost": 0, "incomeCap": 1,
            "incomeValue": 0, "characterId": "ghost"}]})"}},
      "config/workshop/upgrade_workers_config.json: /: /0: the character \"ghost\" is not a workshop character"},
+    {"WalkPointOffTheFloor",
+     {{"scenes/Room.json",
+       R"({"objects": [{"name": "Room", "children": [
+           {"name": "Floor", "scale": [4, 1, 4], "components": [{"type": "MeshRenderer", "mesh": {"type": "Plane"}},
+                                                                {"type": "NavMeshSurface"}]},
+           {"name": "Near", "position": [1.5, 0, 0]}, {"name": "Far", "position": [9, 0, 0]},
+           {"name": "Walker", "components": [{"type": "NavMeshAgent"},
+               {"type": "WorkshopCharacterWalker", "m_points": ["#Room/Near", "#Room/Far"]}]}]}]})"}},
+     "scenes/Room.json: /objects/0/children/3: character \"Walker\" walks to \"Far\" at (9, 0, 0), which has no "
+     "navigable spot within 1 of it on the floor's navigation mesh"},
 };
 
 TEST_P(ContentRuleTest, ReportsTheOneLine) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -212,6 +213,18 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   EXPECT_TRUE(Room()["returnBouncing"].get<bool>());
   Send({{"cmd", "tick"}, {"seconds", 2.0}});
   EXPECT_FALSE(Room()["returnBouncing"].get<bool>());
+
+  // It walks on the floor's navigation mesh: on the floor (the room stands at y 50, the
+  // character's centre 0.55 above it, a dance lifts it at most 0.08) and never nearer to the
+  // floor's edge (10 x 8) than the agent's radius of 0.25.
+  for (int i = 0; i < 8; ++i) {
+    Send({{"cmd", "tick"}, {"seconds", 0.25}});
+    const Json at = Room()["characters"][0]["position"];
+    EXPECT_GE(at[1].get<double>(), 50.54);
+    EXPECT_LE(at[1].get<double>(), 50.64);
+    EXPECT_LE(std::fabs(at[0].get<double>()), 4.76) << at.dump();
+    EXPECT_LE(std::fabs(at[2].get<double>()), 3.76) << at.dump();
+  }
 
   // The return button glides back and hides the room; the map is there again.
   Send({{"cmd", "tap"}, {"object", Room()["returnButton"]}});
