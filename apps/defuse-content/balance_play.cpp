@@ -132,6 +132,11 @@ std::vector<BombFigures> PlayLevelAtPace(const std::string& contentDirectory, in
     row.bomb = bomb + 1;
     row.seed = seed;
     const Json before = player.Level();
+    if (!before.is_object() || before.value("bombIndex", -1) != bomb) {
+      row.problem = "bomb " + std::to_string(bomb + 1) + " never came on the table";
+      rows.push_back(row);
+      return rows;
+    }
     row.countdownSeconds = before.value("timeLeft", -1.0);
     row.kinds = KindsOn(before);
     row.readingSeconds = constants.readCardSeconds * static_cast<double>(before.value("cards", Json::array()).size());
@@ -148,8 +153,11 @@ std::vector<BombFigures> PlayLevelAtPace(const std::string& contentDirectory, in
       failures.clear();
       defused = player.DefuseBomb();
     }
-    const Json after = player.Level();
-    defused = defused && after.value("gameState", "") == "Transition";
+    const Json afterState = player.State();
+    const Json after = afterState["level"].is_object() ? afterState["level"] : Json::object();
+    const bool lost = afterState["result"].is_object() && !afterState["result"].value("victory", false);
+    defused = defused && !lost && after.value("gameState", "") == "Transition";
+    if (lost && failures.empty()) failures.push_back("the level was lost (the countdown ran out past the revive)");
     if (row.HasCountdown()) {
       row.solveSeconds = consumed + stretchStart - std::max(0.0, after.value("timeLeft", 0.0));
     } else {

@@ -19,13 +19,13 @@ void PaceModel::BeforeCard(const engine::Json& /*card*/) {
 }
 
 void PaceModel::BeforeGesture(const player::Gesture& gesture) {
+  if (gesture.kind == player::Gesture::Kind::Wait) return;  // the eyes follow, the finger rests
   std::array<double, 2> target = m_finger;
   if (gesture.at) {
     target = *gesture.at;
   } else if (!gesture.object.empty()) {
     m_hooks.screenPoint(gesture.object, target);
   }
-  if (gesture.kind == player::Gesture::Kind::Wait) return;  // the eyes follow, the finger rests
   const double distance = std::hypot(target[0] - m_finger[0], target[1] - m_finger[1]);
   m_hooks.tick(MoveSeconds(distance));
   m_finger = target;
