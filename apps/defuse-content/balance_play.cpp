@@ -1,6 +1,6 @@
 #include "apps/defuse-content/balance_play.h"
 
-#include <unistd.h>
+#include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
 #include <filesystem>
@@ -20,15 +20,13 @@ namespace {
 /// A data folder of its own for one play, removed afterwards.
 struct ScratchFolder {
   std::filesystem::path path;
-  ScratchFolder(int level, uint64_t seed) {
-    path = std::filesystem::temp_directory_path() /
-           ("defuse-balance-" + std::to_string(::getpid()) + "-" + std::to_string(level) + "-" + std::to_string(seed));
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "defuse-balance-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = std::filesystem::path(pattern) / "data";
   }
   ~ScratchFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    if (!path.empty()) std::filesystem::remove_all(path.parent_path(), ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -56,7 +54,8 @@ BombFigures Refused(int level, uint64_t seed, const std::string& problem) {
 
 std::vector<BombFigures> PlayLevelAtPace(const std::string& contentDirectory, int level, uint64_t seed,
                                          const PaceConstants& constants) {
-  ScratchFolder data(level, seed);
+  ScratchFolder data;
+  if (data.path.empty()) return {Refused(level, seed, "no temporary folder to play in")};
   auto app = player::LaunchHeadlessGame({contentDirectory, data.path.string(), seed});
   if (!app) return {Refused(level, seed, "the game did not start")};
 
