@@ -1,11 +1,17 @@
 // defuse-content: tools over the authored content. `validate` loads every content file and
 // runs the game's own content checks, printing one "file: JSON path: message" line per
-// problem; the exit status is 1 when there is any problem, 0 otherwise.
+// problem; the exit status is 1 when there is any problem, 0 otherwise. `balance` plays levels
+// headless at a human's pace and reports what each bomb cost (docs/balance.md).
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
+#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "apps/defuse-content/balance_play.h"
+#include "apps/defuse-content/balance_report.h"
 #include "apps/defuse-content/content_validator.h"
 #include "apps/defuse-content/parking_generate.h"
 #include "engine/core/log.h"
@@ -32,6 +38,24 @@ int main(int argc, char** argv) {
   generate->add_option("--seed", parking.seed, "Seed of the draw")
       ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 62))
       ->capture_default_str();
+  int balanceFrom = 1;
+  int balanceTo = 40;
+  int balanceSeeds = 1;
+  std::string balanceJson;
+  std::string balanceSvg;
+  game::balance::PaceConstants pace;
+  CLI::App* balance = cli.add_subcommand("balance", "Play levels headless at a human's pace and report what each bomb costs");
+  balance->add_option("--content", contentDir, "Content directory (default: as for validate)");
+  balance->add_option("--from", balanceFrom, "First level played (1-based)")->check(CLI::Range(1, 9999))->capture_default_str();
+  balance->add_option("--to", balanceTo, "Last level played")->check(CLI::Range(1, 9999))->capture_default_str();
+  balance->add_option("--seeds", balanceSeeds, "Seeds each level is played on (1, 2, ...)")
+      ->check(CLI::Range(1, 100))
+      ->capture_default_str();
+  balance->add_option("--mistakes", pace.mistakeRate, "Chance per card of a tap on a module no card lists")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  balance->add_option("--json", balanceJson, "Also write the rows to this JSON file");
+  balance->add_option("--svg", balanceSvg, "Also draw solve time against countdown per level into this SVG file");
   CLI11_PARSE(cli, argc, argv);
 
   if (generate->parsed()) {
@@ -60,6 +84,38 @@ int main(int argc, char** argv) {
     return 1;
   }
   contentDir = found.directory;
+
+  if (balance->parsed()) {
+    if (balanceTo < balanceFrom) {
+      std::cerr << "--to " << balanceTo << " is before --from " << balanceFrom << '\n';
+      return 2;
+    }
+    std::vector<game::balance::BombFigures> rows;
+    for (int level = balanceFrom; level <= balanceTo; ++level) {
+      for (int seed = 1; seed <= balanceSeeds; ++seed) {
+        std::cerr << "\rlevel " << level << " of " << balanceTo << ", seed " << seed << "   " << std::flush;
+        auto played = game::balance::PlayLevelAtPace(contentDir, level, static_cast<uint64_t>(seed), pace);
+        rows.insert(rows.end(), played.begin(), played.end());
+      }
+    }
+    std::cerr << '\n';
+    game::balance::WriteTable(std::cout, rows);
+    auto write = [](const std::string& path, const std::string& text) {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+      out.close();
+      if (!out) std::cerr << "could not write " << path << '\n';
+      return static_cast<bool>(out);
+    };
+    bool written = true;
+    if (!balanceJson.empty()) written = write(balanceJson, game::balance::ToJson(rows)) && written;
+    if (!balanceSvg.empty()) written = write(balanceSvg, game::balance::ToSvg(rows)) && written;
+    const auto failed = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return !r.defused; });
+    const auto shortOnTime = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.HasCountdown() && r.Slack() < 0.0; });
+    std::cout << rows.size() << " bombs played, " << failed << " not defused, " << shortOnTime
+              << " with less countdown than the solve took\n";
+    return failed == 0 && written ? 0 : 1;
+  }
 
   game::ContentValidator validator(contentDir);
   const auto problems = validator.Run();
