@@ -118,6 +118,7 @@ TEST_F(WorkshopScenario, FollowTheHintsBuyAnUpgradeRestartAndCollectTheIncome) {
   // 90 coins reach the balance and the map opens again.
   PassMap();
   ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(Player().CloseGiftWindow()) << "level 3 offers a gift first: left";
   ASSERT_TRUE(TapResultButton("noThanks"));
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
   const double won = Coins();
@@ -337,6 +338,7 @@ TEST_F(WorkshopScenario, AnUnreadableWorkshopKeepsTheLevelsPlayingAndTheMapSaysS
   EXPECT_EQ(Send({{"cmd", "prefs"}, {"key", "Workshop.unreadable"}})["value"], "{\"Level\": 7");
   PassMap();
   ASSERT_TRUE(DefuseLevel());
+  ASSERT_TRUE(Player().CloseGiftWindow()) << "level 3 offers a gift first: left";
   ASSERT_TRUE(TapResultButton("noThanks"));
   ASSERT_TRUE(TickUntil([](const Json& s) { return s["result"].is_null() && s["map"].is_object(); }, 8.0));
   Send({{"cmd", "tick"}, {"seconds", 0.5}});
