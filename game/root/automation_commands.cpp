@@ -18,6 +18,7 @@
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/controller/bomb_game_manager.h"
 #include "game/root/automation_level_state.h"
+#include "game/root/automation_tutorial_state.h"
 #include "game/root/automation_result_state.h"
 #include "game/services/ads/test_ad_network.h"
 
@@ -141,6 +142,7 @@ Json State(engine::Application& app) {
   }
   if (const BombGameManager* level = BombGameManager::instance) state["level"] = LevelState(*level);
   state.update(ResultScreensState(app.world()));
+  state["tutorial"] = TutorialState(app.world());
   return state;
 }
 

@@ -226,10 +226,34 @@ class BombPlayer : public scenarios::GameSession {
     }
   }
 
+  /// The stored tutorial stage (0 on a fresh profile).
+  int TutorialStage() {
+    const Json value = Send({{"cmd", "prefs"}, {"key", "tutorial"}})["value"];
+    return value.is_number() ? value.get<int>() : 0;
+  }
+
+  /// Follows the tutorial when it asks: waits until its tap area takes taps and taps it, as a
+  /// player does where the hand points. On the first bomb of a fresh profile it waits for
+  /// the step to come. True when it tapped.
+  bool FollowTutorial() {
+    const Json level = Level();
+    const bool firstSteps = level["levelIndex"] == 0 && level["bombIndex"] == 0 && TutorialStage() == 0;
+    if (!firstSteps && !State()["tutorial"].is_object()) return false;
+    const bool live = TickUntil(
+        [](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 12.0);
+    if (!live) return false;
+    Send({{"cmd", "tap"}, {"object", State()["tutorial"]["button"]}});
+    Send({{"cmd", "tick"}, {"seconds", 0.5}});
+    return true;
+  }
+
   /// Solves the bomb on screen by its cards; returns false when it could not.
   bool DefuseBomb() {
+    // The tutorial's hand may point before the instructions are closed.
+    FollowTutorial();
     CloseInstructions();
     for (int guard = 0; guard < 20; ++guard) {
+      if (FollowTutorial()) continue;
       const Json level = Level();
       if (OpenCrate(level)) {
         Send({{"cmd", "tick"}, {"seconds", 1.0}});  // the lid swings away, the step cards come in
