@@ -130,6 +130,14 @@ engine::Routine Tutorial::StepOne() {
     return host && !host->TutorialModules().empty();
   }};
   if (!m_host.get() || !m_host->CheckIsTutorialLevel()) co_return;
+  // The step cuts a wire for the player; a first level whose first card asks for another
+  // kind (a level list without the first bomb) is played without it.
+  if (ModuleClass* first = m_host->FirstModuleToSolve(); !first || first->moduleType != ModuleType::Wire) {
+    engine::log::Warning("Tutorial: the first level's first card asks for no wire; the wire step is skipped");
+    SetStoredTutorialStep(m_prefs, m_currentStep);
+    CheckLifeTimeStep();
+    co_return;
+  }
   InstructionsPanel* panel = nullptr;
   co_await engine::WaitUntil{[this, &panel] {
     panel = world().FindObjectOfType<InstructionsPanel>();

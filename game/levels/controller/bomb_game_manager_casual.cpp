@@ -67,7 +67,8 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
   if (tutorial && levelId == 0 && CurrentLevelProgression() == 0 && StoredTutorialStep() == 0) {
     // The tutorial releases the first module itself; until then rays pass through it.
     // The module of the first card: the one the tutorial points at (a decoy stays as it is).
-    if (ModuleClass* first = FirstModuleToSolve()) {
+    // Only a wire waits for the tutorial, which cuts it; another kind stays playable.
+    if (ModuleClass* first = FirstModuleToSolve(); first && first->moduleType == ModuleType::Wire) {
       first->object().Visit(true, [](const engine::Object& part) {
         const_cast<engine::Object&>(part).SetLayer(engine::layers::kIgnoreRaycast);  // NOLINT
         return true;
