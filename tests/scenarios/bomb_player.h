@@ -239,8 +239,8 @@ class BombPlayer : public scenarios::GameSession {
     const Json level = Level();
     const bool firstSteps = level["levelIndex"] == 0 && level["bombIndex"] == 0 && TutorialStage() == 0;
     if (!firstSteps && !State()["tutorial"].is_object()) return false;
-    const bool live = TickUntil(
-        [](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 12.0);
+    const bool live =
+        TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 12.0);
     if (!live) return false;
     Send({{"cmd", "tap"}, {"object", State()["tutorial"]["button"]}});
     Send({{"cmd", "tick"}, {"seconds", 0.5}});

@@ -63,7 +63,8 @@ TEST_F(TutorialScenario, TheFirstLevelIsGuidedOnceAndLevelThreePointsAtTheRemova
   EXPECT_NE(Level()["gameState"], "Transition");
 
   // Then the hand on the wire, and its tap area takes taps.
-  ASSERT_TRUE(TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 10.0));
+  ASSERT_TRUE(
+      TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 10.0));
   tutorial = State()["tutorial"];
   EXPECT_EQ(tutorial["text"], "Tap the wire to defuse it!");
   // The hand points at the wire of the first card (the bomb's other wires are decoys).
@@ -96,7 +97,8 @@ TEST_F(TutorialScenario, TheFirstLevelIsGuidedOnceAndLevelThreePointsAtTheRemova
   {
     std::ifstream events(data / "analytics" / "appmetrica.jsonl");
     const std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
-    for (const char* name : {"\"tut_task_start\"", "\"tut_task_completed\"", "\"tut_wire_start\"", "\"tut_wire_completed\""}) {
+    for (const char* name :
+         {"\"tut_task_start\"", "\"tut_task_completed\"", "\"tut_wire_start\"", "\"tut_wire_completed\""}) {
       EXPECT_NE(all.find(name), std::string::npos) << name;
     }
   }
@@ -120,7 +122,8 @@ TEST_F(TutorialScenario, TheFirstLevelIsGuidedOnceAndLevelThreePointsAtTheRemova
   Send({{"cmd", "tick"}, {"seconds", 3.0}});
   CloseAd();
   ASSERT_EQ(Level()["bombIndex"], 1);
-  ASSERT_TRUE(TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 4.0))
+  ASSERT_TRUE(
+      TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 4.0))
       << State().dump();
   tutorial = State()["tutorial"];
   EXPECT_EQ(tutorial["step"], 2);

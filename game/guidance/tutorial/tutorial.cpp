@@ -213,7 +213,8 @@ engine::Routine Tutorial::StartTutorial(float time, ETutorTypeTarget typeTarget,
 
   for (float elapsed = 0.0F;; elapsed += world().time().deltaTime) {
     const float f = time > 0.0F ? std::min(1.0F, elapsed / time) : 1.0F;
-    if (engine::Text* label = m_tutorialText.get()) label->color = engine::Color::Lerp(Transparent(m_colorText), m_colorText, f);
+    if (engine::Text* label = m_tutorialText.get())
+      label->color = engine::Color::Lerp(Transparent(m_colorText), m_colorText, f);
     if (engine::Image* background = m_backgroung.get()) {
       background->color = engine::Color::Lerp(Transparent(m_colorBackground), m_colorBackground, f);
     }

@@ -73,9 +73,9 @@ class Tutorial : public engine::Component, public ITutorialStep {
   static void DescribeFields(T& t) {
     t("m_currentStep", &Tutorial::m_currentStep)("m_colorBackground", &Tutorial::m_colorBackground)(
         "m_colorText", &Tutorial::m_colorText)("m_delayStartShowBackground", &Tutorial::m_delayStartShowBackground)(
-        "m_delayShowBackground", &Tutorial::m_delayShowBackground)("m_delayHideBackground",
-                                                                   &Tutorial::m_delayHideBackground)(
-        "m_target", &Tutorial::m_target)("m_target3D", &Tutorial::m_target3D)("m_tutorialObj", &Tutorial::m_tutorialObj)(
+        "m_delayShowBackground", &Tutorial::m_delayShowBackground)(
+        "m_delayHideBackground", &Tutorial::m_delayHideBackground)("m_target", &Tutorial::m_target)(
+        "m_target3D", &Tutorial::m_target3D)("m_tutorialObj", &Tutorial::m_tutorialObj)(
         "m_tutorialHand", &Tutorial::m_tutorialHand)("m_buttonTutorial", &Tutorial::m_buttonTutorial)(
         "m_backgroung", &Tutorial::m_backgroung)("m_tutorialText", &Tutorial::m_tutorialText)(
         "m_buttonAction", &Tutorial::m_buttonAction);

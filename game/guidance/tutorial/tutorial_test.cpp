@@ -1,8 +1,8 @@
 // The stored tutorial stage: read within its range, and the steps a returning player skips.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "engine/storage/player_prefs.h"
@@ -20,13 +20,11 @@ struct SkipCase {
 
 TEST(TutorialStage, ReturningPlayersSkipTheStepsTheyArePast) {
   const SkipCase cases[] = {
-      {0, 0, 1, 0},  // the first level on a fresh profile: step 1 still to come
-      {0, 1, 1, 1},  // a level won: step 1 is done
-      {2, 1, 1, 2},  // only step 1 is skipped this way, never lowered
-      {1, 1, 3, 1},  // the workshop step waits for the second workshop level
-      {1, 2, 3, 3},
-      {2, 2, 3, 3},
-      {4, 2, 3, 4},  // already past: kept
+      {0, 0, 1, 0},                              // the first level on a fresh profile: step 1 still to come
+      {0, 1, 1, 1},                              // a level won: step 1 is done
+      {2, 1, 1, 2},                              // only step 1 is skipped this way, never lowered
+      {1, 1, 3, 1},                              // the workshop step waits for the second workshop level
+      {1, 2, 3, 3}, {2, 2, 3, 3}, {4, 2, 3, 4},  // already past: kept
   };
   for (const SkipCase& c : cases) {
     std::unique_ptr<engine::PlayerPrefs> prefs = engine::PlayerPrefs::OpenInMemory().prefs;

@@ -261,9 +261,10 @@ void BombRound::StartHintsOrTutorial() {
     return;
   }
   if (removableParts != 1) {
-    engine::log::Warning("BombGameManager: the removable-part tutorial step needs exactly one removable part, "
-                         "the bomb has {}; the step is skipped",
-                         removableParts);
+    engine::log::Warning(
+        "BombGameManager: the removable-part tutorial step needs exactly one removable part, "
+        "the bomb has {}; the step is skipped",
+        removableParts);
   }
   // The stage only moves forward: a player already past this step keeps the stage.
   if (prefs && stored < 2) prefs->SetInt(BombGameManager::kTutorialKey, 2);
