@@ -182,14 +182,34 @@ void ScenarioPlayer::Work(const std::string& path, const Json& card) {
   }
 }
 
+int ScenarioPlayer::TutorialStage() {
+  const Json value = Send({{"cmd", "prefs"}, {"key", "tutorial"}})["value"];
+  return value.is_number() ? value.get<int>() : 0;
+}
+
+bool ScenarioPlayer::FollowTutorial() {
+  const Json level = Level();
+  const bool firstSteps = level["levelIndex"] == 0 && level["bombIndex"] == 0 && TutorialStage() == 0;
+  if (!firstSteps && !State()["tutorial"].is_object()) return false;
+  const bool live =
+      TickUntil([](const Json& s) { return s["tutorial"].is_object() && s["tutorial"]["live"].get<bool>(); }, 12.0);
+  if (!live) return false;
+  Send({{"cmd", "tap"}, {"object", State()["tutorial"]["button"]}});
+  Send({{"cmd", "tick"}, {"seconds", 0.5}});
+  return true;
+}
+
 bool ScenarioPlayer::OnlyWaits(const std::string& path) {
   const Json steps = ModuleState(path)["solve"]["steps"];
   return !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const Json& s) { return s["verb"] == "wait"; });
 }
 
 bool ScenarioPlayer::DefuseBomb() {
+  // The tutorial's hand may point before the instructions are closed.
+  FollowTutorial();
   CloseInstructions();
   for (int guard = 0; guard < 20; ++guard) {
+    if (FollowTutorial()) continue;
     const Json level = Level();
     if (OpenCrate(level)) {
       Send({{"cmd", "tick"}, {"seconds", 1.0}});  // the lid swings away, the step cards come in

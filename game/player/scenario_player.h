@@ -83,6 +83,12 @@ class ScenarioPlayer {
   bool CloseGiftWindow();
   /// A wheel on the victory panel is spun when free, closed when paid; false when it would not go.
   bool PassWheel();
+  /// The stored tutorial stage (0 on a fresh profile).
+  int TutorialStage();
+  /// Follows the tutorial when it asks: waits until its tap area takes taps and taps it, as a
+  /// player does where the hand points. On the first bomb of a fresh profile it waits for
+  /// the step to come. True when it tapped.
+  bool FollowTutorial();
   /// Whether the module's hint is nothing but waiting.
   bool OnlyWaits(const std::string& path);
   /// Taps the map's play button when the lobby opened the map.

@@ -19,6 +19,7 @@
 #include "game/app/ui/ui_manager.h"
 #include "game/levels/controller/bomb_game_manager.h"
 #include "game/root/automation_level_state.h"
+#include "game/root/automation_tutorial_state.h"
 #include "game/root/automation_result_state.h"
 #include "game/root/automation_rewards_state.h"
 #include "game/root/automation_workshop_state.h"
@@ -150,6 +151,7 @@ Json State(engine::Application& app) {
     const auto worn = user->GetEquippedItem<CharacterItem>();
     state["rewards"]["character"] = worn ? Json(worn->Id()) : Json(nullptr);
   }
+  state["tutorial"] = TutorialState(app.world());
   return state;
 }
 

@@ -56,6 +56,8 @@ class BombPlayer : public scenarios::GameSession {
   void TurnBomb(const std::string& direction) { Player().TurnBomb(direction); }
   void Work(const std::string& path, const Json& card) { Player().Work(path, card); }
   bool DefuseBomb() { return Player().DefuseBomb(); }
+  int TutorialStage() { return Player().TutorialStage(); }
+  bool FollowTutorial() { return Player().FollowTutorial(); }
   bool DefuseLevel() { return Player().DefuseLevel(); }
   template <typename Ready>
   bool TickUntil(Ready ready, double seconds) {

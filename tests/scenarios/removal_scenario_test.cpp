@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/log_capture.h"
 #include "tests/scenarios/bomb_player.h"
 
 namespace {
@@ -135,19 +134,25 @@ TEST_F(RemovalScenario, LevelThreesSecondBombAsksForExactlyTheOneRemovablePartTh
   PlayLevel();
   PlayLevel();
   ASSERT_EQ(Level()["levelIndex"], 2);
-  const engine::testing::LogCapture log(engine::log::Level::Info);
   ASSERT_TRUE(DefuseBomb());
   Send({{"cmd", "tick"}, {"seconds", 3.0}});
   CloseAd();
   const Json level = Level();
+  std::string partPath;
   ASSERT_EQ(level["bombIndex"], 1);
   int parts = 0;
-  for (const Json& m : level["modules"]) parts += m["kind"] == "RemovablePart" ? 1 : 0;
+  for (const Json& m : level["modules"]) {
+    if (m["kind"] != "RemovablePart") continue;
+    ++parts;
+    partPath = m["path"];
+  }
   EXPECT_EQ(parts, 1) << "one removable part on bomb 5";
   int partCards = 0;
   for (const Json& card : level["cards"]) partCards += card["kind"] == "RemovablePart" ? 1 : 0;
   EXPECT_EQ(partCards, 1) << "and its card";
-  EXPECT_EQ(log.Count("the removable-part tutorial step would start here"), 1);
+  const Json tutorial = State()["tutorial"];
+  ASSERT_TRUE(tutorial.is_object()) << "the tutorial points at it";
+  EXPECT_EQ(tutorial["target"], partPath);
   ASSERT_TRUE(DefuseBomb());
 }
 

@@ -53,8 +53,10 @@ TEST_F(ScreensScenario, OnTheTutorialLevelAPressOnTheBannerStartsPlayClosesTheCa
   const Json steps = ModuleState(module)["solve"]["steps"];
   ASSERT_FALSE(steps.empty());
   ASSERT_EQ(steps[0]["verb"], "tap");
-  Send({{"cmd", "tap"}, {"object", steps[0]["target"]}});
-  Send({{"cmd", "tick"}, {"seconds", 0.4}});
+  // On the tutorial level the wire waits for the tutorial: the next tap, where its hand
+  // points, works it.
+  ASSERT_TRUE(FollowTutorial());
+  EXPECT_EQ(State()["tutorial"], nullptr);
   EXPECT_TRUE(ModuleState(module)["completed"].get<bool>() || Level()["gameState"] == "Transition")
       << "the first tap after the cards closed reaches the module: " << Level().dump();
 }

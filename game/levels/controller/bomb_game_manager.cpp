@@ -102,6 +102,7 @@ void BombGameManager::Awake() {
   if (engine::Container* container = world().container()) {
     container->BindComponent<BombGameManager>(*this);
     container->BindComponent<ILevelSession>(*this);
+    container->BindComponent<ITutorialHost>(*this);
   }
   IModuleHost::SetInstance(this);
   // What the level creates (its bombs first of all) belongs to the game scene, so that scene
@@ -398,7 +399,12 @@ void BombGameManager::ResetData() {
 bool BombGameManager::CheckIsTutorialLevel() const {
   // Asked every frame: the stored values are read only on the first bomb of the first level.
   if (m_currentLevel != 0 || CurrentLevelProgression() != 0) return false;
-  return !m_prefs || m_prefs->GetInt(kTutorialKey, 0) == 0;
+  return StoredTutorialStep() == 0;
+}
+
+int BombGameManager::StoredTutorialStep() const {
+  if (!m_prefs) return 0;
+  return static_cast<int>(StoredCounter::Read(*m_prefs, kTutorialKey, 0, kLastTutorialStep, 0));
 }
 
 int BombGameManager::CurrentLevelProgression() const {
@@ -481,6 +487,17 @@ void BombGameManager::PlayModuleSound(std::string_view name) {
 }
 
 // ---- screens and services -----------------------------------------------------------------------------------------
+
+ModuleClass* BombGameManager::FirstModuleToSolve() const {
+  const std::vector<ModuleClass*>& modules = bombModules();
+  const std::vector<int>& order = modulesOrder();
+  if (order.empty() || order.front() < 0 || static_cast<std::size_t>(order.front()) >= modules.size()) return nullptr;
+  return modules[static_cast<std::size_t>(order.front())];
+}
+
+void BombGameManager::EnableAutoHint() {
+  if (m_Config) StartHintTimer(m_Config->m_TutorAutoShowHintDelay);
+}
 
 void BombGameManager::StartHintTimer(float delay) {
   m_feedback.StartHintTimer(delay, CheckIsTutorialLevel());

@@ -18,6 +18,7 @@
 #include "game/levels/controller/bomb_package_source.h"
 #include "game/levels/controller/bomb_round.h"
 #include "game/levels/controller/i_level_session.h"
+#include "game/levels/controller/i_tutorial_host.h"
 #include "game/levels/controller/level_feedback.h"
 #include "game/levels/controller/lobby_flow.h"
 #include "game/levels/controller/lobby_workshop_scale.h"
@@ -85,7 +86,7 @@ class User;
 /// - The timer highlight compares level numbers from 1 with currentLevel + 1.
 /// - Without a revive window in the scene the time-out goes straight to game over; without
 ///   a result flow a lost level restarts and a won level moves on to the next one.
-class BombGameManager : public engine::Component, public IModuleHost, public ILevelSession {
+class BombGameManager : public engine::Component, public IModuleHost, public ILevelSession, public ITutorialHost {
   DEFUSE_COMPONENT(BombGameManager)
 
  public:
@@ -201,7 +202,7 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   /// Holds 0 while the rate-us prompt may still be offered.
   static constexpr const char* kRateUsAvailableKey = "is_rate_us_available";
   /// The tutorial's stage: 0 before it, 2 once the removable-part step is over or skipped.
-  static constexpr const char* kTutorialKey = "tutorial";
+  static constexpr const char* kTutorialKey = ITutorialHost::kTutorialKey;
 
   /// Closes the instruction panel (its touch area); the countdown waits for the next press.
   void CloseInstructions() { m_round.CloseInstructions(); }
@@ -234,7 +235,15 @@ class BombGameManager : public engine::Component, public IModuleHost, public ILe
   [[nodiscard]] engine::Event<float>& OnTimePenaltyEvent() { return m_OnTimePenaltyEvent; }
 
   // ---- queries ---------------------------------------------------------------------------------------------
-  [[nodiscard]] bool CheckIsTutorialLevel() const;
+  [[nodiscard]] bool CheckIsTutorialLevel() const override;
+
+  // ---- ITutorialHost ----------------------------------------------------------------------------------
+  [[nodiscard]] int TutorialLevelIndex() const override { return m_currentLevel; }
+  [[nodiscard]] const std::vector<ModuleClass*>& TutorialModules() const override { return bombModules(); }
+  [[nodiscard]] ModuleClass* FirstModuleToSolve() const override;
+  void EnableAutoHint() override;
+  /// The stored tutorial stage, read within its range (0 without stored preferences).
+  [[nodiscard]] int StoredTutorialStep() const;
   /// The level configuration (nullptr in worlds without one).
   [[nodiscard]] const Config* config() const override { return m_Config; }
   /// Whole-level counters kept as stored preferences.

@@ -64,10 +64,12 @@ void BombGameManagerCasual::SetupGame(int levelId, bool toWorkshop) {
   SetupNextBomb(0, toWorkshop, true);
   // Only a scene with a tutorial can release the module again; without one the first
   // level must stay playable.
-  if (tutorial && levelId == 0 && CurrentLevelProgression() == 0 && m_prefs && m_prefs->GetInt(kTutorialKey, 0) == 0) {
+  if (tutorial && levelId == 0 && CurrentLevelProgression() == 0 && StoredTutorialStep() == 0) {
     // The tutorial releases the first module itself; until then rays pass through it.
-    if (!bombModules().empty() && bombModules().front()) {
-      bombModules().front()->object().Visit(true, [](const engine::Object& part) {
+    // The module of the first card: the one the tutorial points at (a decoy stays as it is).
+    // Only a wire waits for the tutorial, which cuts it; another kind stays playable.
+    if (ModuleClass* first = FirstModuleToSolve(); first && first->moduleType == ModuleType::Wire) {
+      first->object().Visit(true, [](const engine::Object& part) {
         const_cast<engine::Object&>(part).SetLayer(engine::layers::kIgnoreRaycast);  // NOLINT
         return true;
       });

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/di/container.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/storage/player_prefs.h"
 #include "game/app/profile/progress_counters.h"
@@ -21,6 +22,7 @@
 #include "game/levels/controller/i_instruction_panel.h"
 #include "game/levels/controller/i_progress_bar.h"
 #include "game/levels/controller/i_revive_offer.h"
+#include "game/levels/controller/i_tutorial_step.h"
 #include "game/modules/base/i_crate_event.h"
 #include "game/modules/base/module_class.h"
 
@@ -235,25 +237,37 @@ void BombRound::BuildInstructions() {
 
 void BombRound::StartHintsOrTutorial() {
   BombGameManager& c = m_controller;
-  // The second tutorial step belongs to the first removable part on level 3; elsewhere the
-  // hand hints run.
+  // The second tutorial step belongs to the one removable part of the third level's second
+  // bomb; elsewhere the hand hints run.
+  if (c.m_currentLevel != 2 || c.CurrentLevelProgression() != 1) {
+    if (c.m_Config) c.StartHintTimer(c.m_Config->m_TutorAutoShowHintDelay);
+    return;
+  }
   int removableParts = 0;
   for (const ModuleClass* module : m_ModulesToSolve) {
     if (module && module->moduleType == ModuleType::RemovablePart) ++removableParts;
   }
   engine::PlayerPrefs* prefs = c.m_prefs;
-  const int stored = prefs ? static_cast<int>(prefs->GetInt(BombGameManager::kTutorialKey, 0)) : 0;
-  if (c.m_currentLevel == 2 && c.CurrentLevelProgression() == 1) {
-    if (removableParts == 1 && stored <= 1) {
-      c.m_feedback.HideHints();
-      engine::log::Info("BombGameManager: the removable-part tutorial step would start here");
-    } else if (prefs && stored < 2) {
-      // The stage only moves forward: a player already past this step keeps the stage.
-      prefs->SetInt(BombGameManager::kTutorialKey, 2);
+  const int stored = c.StoredTutorialStep();
+  if (removableParts == 1 && stored <= 1) {
+    c.m_feedback.HideHints();
+    engine::Container* container = c.world().container();
+    ITutorialStep* step = container ? container->TryResolve<ITutorialStep>() : nullptr;
+    if (step) {
+      step->StartStepSecond();
+    } else {
+      engine::log::Warning("BombGameManager: no removable-part tutorial step in the scene");
     }
-  } else if (c.m_Config) {
-    c.StartHintTimer(c.m_Config->m_TutorAutoShowHintDelay);
+    return;
   }
+  if (removableParts != 1) {
+    engine::log::Warning(
+        "BombGameManager: the removable-part tutorial step needs exactly one removable part, "
+        "the bomb has {}; the step is skipped",
+        removableParts);
+  }
+  // The stage only moves forward: a player already past this step keeps the stage.
+  if (prefs && stored < 2) prefs->SetInt(BombGameManager::kTutorialKey, 2);
 }
 
 // ---- instructions ----------------------------------------------------------------------------------

@@ -190,9 +190,11 @@ TEST_F(BombRoundTest, ARefusedReviveTellsTheModulesOfTheGameOverOnTheirBomb) {
 }
 
 TEST_F(BombRoundTest, TheTutorialStageNeverGoesBackAtTheHandOver) {
-  // The hand-over on the third level's second bomb stores stage 2 for a player before it.
+  // The hand-over on the third level's second bomb stores stage 2 for a player before it
+  // when the bomb has no removable part to point at.
   for (const auto& [stored, expected] : {std::pair{1, 2}, std::pair{3, 3}}) {
     LevelTestWorld world("defuse-tutorial-stage");
+    const engine::testing::LogCapture log(engine::log::Level::Warning);
     world.levels->levels = {{1, {1}}, {2, {1}}, {3, {1, 2}}};
     world.prefs->SetInt("PlayerOverallProgress", 2);
     world.prefs->SetInt(BombGameManager::kTutorialKey, stored);
@@ -208,6 +210,8 @@ TEST_F(BombRoundTest, TheTutorialStageNeverGoesBackAtTheHandOver) {
     world.harness.TickSeconds(3.0);
     ASSERT_EQ(world.controller().CurrentLevelProgression(), 1) << "the second bomb is on the table";
     EXPECT_EQ(world.prefs->GetInt(BombGameManager::kTutorialKey), expected) << "stored stage " << stored;
+    // A second bomb without a removable part has nothing to point at: only a warning.
+    EXPECT_EQ(log.Count("needs exactly one removable part"), 1);
   }
 }
 
