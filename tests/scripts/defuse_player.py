@@ -190,9 +190,43 @@ def play_level(game):
     return state["result"]
 
 
+def pass_gifts_and_wheel(game):
+    """A gift window after the victory is closed (its gifts left); a fortune wheel is spun
+    when free (it has no other way out) and closed when paid. The victory panel follows."""
+    game.send({"cmd": "tick"})
+    gifts = (game.state().get("rewards") or {}).get("gifts")
+    if isinstance(gifts, dict):
+        state = tick_until(game, lambda s: "close" in (((s.get("rewards") or {}).get("gifts") or {}).get("buttons") or {}), 4.0)
+        if state is None:
+            raise GameError("the gift window offers no close button: {}".format(game.state().get("rewards")))
+        game.send({"cmd": "tap", "object": state["rewards"]["gifts"]["buttons"]["close"]})
+        if tick_until(game, lambda s: (s.get("rewards") or {}).get("gifts") is None, 3.0) is None:
+            raise GameError("the gift window stays open")
+    game.send({"cmd": "tick"})
+    wheel = (game.state().get("rewards") or {}).get("wheel")
+    if isinstance(wheel, dict):
+        def wheel_button(s):
+            w = (s.get("rewards") or {}).get("wheel")
+            if w is None:
+                return True
+            b = w.get("buttons") or {}
+            return "close" in b or (not w.get("adIcon") and "spin" in b)
+        state = tick_until(game, wheel_button, 4.0)
+        if state is None:
+            raise GameError("the wheel offers no way on: {}".format(game.state().get("rewards")))
+        w = (state.get("rewards") or {}).get("wheel")
+        if isinstance(w, dict):
+            b = w["buttons"]
+            game.send({"cmd": "tap", "object": b["close"] if "close" in b else b["spin"]})
+        if tick_until(game, lambda s: (s.get("rewards") or {}).get("wheel") is None, 8.0) is None:
+            raise GameError("the wheel stays")
+
+
 def collect_reward(game):
     """Takes the base coins ("No, thanks", or the continue button of a level without the
     multiplier offer) and waits until they have landed in the balance."""
+    pass_gifts_and_wheel(game)
+
     def leave_button(state):
         buttons = (state.get("result") or {}).get("buttons", {})
         return buttons.get("noThanks") or buttons.get("menu")
