@@ -41,6 +41,15 @@ std::vector<std::string> KindsOn(const Json& level) {
   return {kinds.begin(), kinds.end()};
 }
 
+/// Every card asks for one module; a crate's card asks for its openers.
+int MandatoryOn(const Json& level) {
+  int count = 0;
+  for (const Json& card : level.value("cards", Json::array())) {
+    count += card.value("crate", false) ? static_cast<int>(card.value("entries", Json::array()).size()) : 1;
+  }
+  return count;
+}
+
 BombFigures Refused(int level, uint64_t seed, const std::string& problem) {
   BombFigures row;
   row.level = level;
@@ -138,6 +147,7 @@ std::vector<BombFigures> PlayLevelAtPace(const std::string& contentDirectory, in
     }
     row.countdownSeconds = before.value("timeLeft", -1.0);
     row.kinds = KindsOn(before);
+    row.mandatoryModules = MandatoryOn(before);
     row.readingSeconds = constants.readCardSeconds * static_cast<double>(before.value("cards", Json::array()).size());
     const double timeBefore = player.State().value("time", 0.0);
     consumed = 0.0;

@@ -27,6 +27,11 @@ struct BombFigures {
   double coins = 0.0;
   /// The module kinds on the bomb (its crates' openers too), sorted, each once.
   std::vector<std::string> kinds;
+  /// The modules a card asks for (decoys are not counted).
+  int mandatoryModules = 0;
+  /// The report's flags on the row's level ("solve-jump", or "solve-jump(accepted)" when the
+  /// allow list accepts it), filled in once every level is played.
+  std::vector<std::string> flags;
   bool defused = false;
   /// Why the bomb was not defused ("" when it was).
   std::string problem;

@@ -7,15 +7,40 @@
 #include <algorithm>
 
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <string>
 
+#include "apps/defuse-content/balance_flags.h"
 #include "apps/defuse-content/balance_play.h"
 #include "apps/defuse-content/balance_report.h"
 #include "apps/defuse-content/content_validator.h"
 #include "apps/defuse-content/parking_generate.h"
+#include "engine/content/content_library.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/runtime/content_location.h"
+#include "game/levels/config/level_settings_config.h"
+
+namespace {
+
+/// The highest level number the tool plays or an allow list names.
+constexpr int kMaxLevel = 9999;
+
+/// Level -> the name of its visual setting, from the content's level settings config.
+std::map<int, std::string> VisualSettings(const std::string& contentDir, int from, int to) {
+  engine::World world;
+  engine::ContentLibrary library{world, contentDir};
+  game::LevelSettingsConfig config;
+  std::map<int, std::string> out;
+  if (!library.LoadAsset("config/level_settings_config", config)) return out;
+  for (int level = from; level <= to; ++level) {
+    out[level] = game::LevelSettingsConfig::NameOf(config.GetSettingType(level - 1));
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"defuse-content: checks of the game's content files"};
@@ -43,11 +68,12 @@ int main(int argc, char** argv) {
   int balanceSeeds = 1;
   std::string balanceJson;
   std::string balanceSvg;
+  std::string balanceCsv;
   game::balance::PaceConstants pace;
   CLI::App* balance = cli.add_subcommand("balance", "Play levels headless at a human's pace and report what each bomb costs");
   balance->add_option("--content", contentDir, "Content directory (default: as for validate)");
-  balance->add_option("--from", balanceFrom, "First level played (1-based)")->check(CLI::Range(1, 9999))->capture_default_str();
-  balance->add_option("--to", balanceTo, "Last level played")->check(CLI::Range(1, 9999))->capture_default_str();
+  balance->add_option("--from", balanceFrom, "First level played (1-based)")->check(CLI::Range(1, kMaxLevel))->capture_default_str();
+  balance->add_option("--to", balanceTo, "Last level played")->check(CLI::Range(1, kMaxLevel))->capture_default_str();
   balance->add_option("--seeds", balanceSeeds, "Seeds each level is played on (1, 2, ...)")
       ->check(CLI::Range(1, 100))
       ->capture_default_str();
@@ -55,6 +81,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   balance->add_option("--json", balanceJson, "Also write the rows to this JSON file");
+  balance->add_option("--csv", balanceCsv, "Also write the rows to this CSV file");
   balance->add_option("--svg", balanceSvg, "Also draw solve time against countdown per level into this SVG file");
   CLI11_PARSE(cli, argc, argv);
 
@@ -90,16 +117,31 @@ int main(int argc, char** argv) {
       std::cerr << "--to " << balanceTo << " is before --from " << balanceFrom << '\n';
       return 2;
     }
+    std::string allowProblem;
+    const auto allow = game::balance::ReadAllowList(contentDir, kMaxLevel, allowProblem);
+    if (!allow) {
+      std::cerr << allowProblem << '\n';
+      return 2;
+    }
     std::vector<game::balance::BombFigures> rows;
+    const int plays = (balanceTo - balanceFrom + 1) * balanceSeeds;
+    int played = 0;
     for (int level = balanceFrom; level <= balanceTo; ++level) {
       for (int seed = 1; seed <= balanceSeeds; ++seed) {
-        std::cerr << "\rlevel " << level << " of " << balanceTo << ", seed " << seed << "   " << std::flush;
-        auto played = game::balance::PlayLevelAtPace(contentDir, level, static_cast<uint64_t>(seed), pace);
-        rows.insert(rows.end(), played.begin(), played.end());
+        constexpr int kBar = 30;
+        const int filled = played * kBar / plays;
+        std::cerr << "\r[" << std::string(filled, '#') << std::string(kBar - filled, '.') << "] level " << level
+                  << " of " << balanceTo << ", seed " << seed << "   " << std::flush;
+        auto bombs = game::balance::PlayLevelAtPace(contentDir, level, static_cast<uint64_t>(seed), pace);
+        rows.insert(rows.end(), bombs.begin(), bombs.end());
+        ++played;
       }
     }
     std::cerr << '\n';
+    std::vector<game::balance::LevelFlag> flags = game::balance::FindFlags(rows);
+    game::balance::ApplyFlags(flags, *allow, rows);
     game::balance::WriteTable(std::cout, rows);
+    game::balance::WriteFlags(std::cout, flags);
     auto write = [](const std::string& path, const std::string& text) {
       std::ofstream out(path, std::ios::binary);
       out << text;
@@ -109,12 +151,21 @@ int main(int argc, char** argv) {
     };
     bool written = true;
     if (!balanceJson.empty()) written = write(balanceJson, game::balance::ToJson(rows)) && written;
-    if (!balanceSvg.empty()) written = write(balanceSvg, game::balance::ToSvg(rows)) && written;
+    if (!balanceCsv.empty()) written = write(balanceCsv, game::balance::ToCsv(rows)) && written;
+    if (!balanceSvg.empty()) {
+      written = write(balanceSvg, game::balance::ToSvg(rows, VisualSettings(contentDir, balanceFrom, balanceTo))) &&
+                written;
+    }
     const auto failed = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return !r.defused; });
     const auto shortOnTime = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.HasCountdown() && r.Slack() < 0.0; });
+    const auto open = std::count_if(flags.begin(), flags.end(), [](const auto& f) { return !f.Accepted(); });
     std::cout << rows.size() << " bombs played, " << failed << " not defused, " << shortOnTime
-              << " with less countdown than the solve took\n";
-    return failed == 0 && written ? 0 : 1;
+              << " with less countdown than the solve took, " << flags.size() << " flags (" << open
+              << " not accepted)\n";
+    // 0: all defused, nothing flagged that is not accepted; 1: a bomb not defused or a file
+    // not written; 3: a flag not accepted (and otherwise fine); 2: refused arguments.
+    if (failed != 0 || !written) return 1;
+    return open == 0 ? 0 : 3;
   }
 
   game::ContentValidator validator(contentDir);
