@@ -180,9 +180,13 @@ class ModuleClass : public engine::Component {
   virtual void DeactivateModule();
   /// Makes the module workable again; subclasses restore their own looks too.
   virtual void ResetModule();
-  /// The countdown ran out, or the bomb exploded: focusing modules release their close-up.
-  virtual void TimeOver() {}
-  virtual void GameOver() {}
+  /// The countdown ran out, or the bomb exploded: both call DropCloseUp, so a module that
+  /// zooms in (the drawn wire, the moving key, the parking board) is never left zoomed in and
+  /// locked for a revive.
+  virtual void TimeOver() { DropCloseUp(); }
+  virtual void GameOver() { DropCloseUp(); }
+  /// Releases the module's close-up, one still coming in included; the base has none.
+  virtual void DropCloseUp() {}
 
   // ---- non-virtual operations ------------------------------------------------------------------------
   /// Reads this frame's pointer input and calls StartTap, Tap and EndTap.

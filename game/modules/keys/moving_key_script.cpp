@@ -238,7 +238,7 @@ void MovingKeyScript::ResetFocus() {
   m_currentFocusSettings.reset();
 }
 
-void MovingKeyScript::AbandonCloseUp() {
+void MovingKeyScript::DropCloseUp() {
   if (m_focusIsChangingNow && !m_transitionEntering) return;  // on its way out: let it finish
   if (m_focusIsChangingNow) {
     // A close-up still on its way in is called off.
@@ -250,19 +250,9 @@ void MovingKeyScript::AbandonCloseUp() {
   if (m_focused) ResetFocus();
 }
 
-void MovingKeyScript::TimeOver() {
-  ModuleClass::TimeOver();
-  AbandonCloseUp();
-}
-
-void MovingKeyScript::GameOver() {
-  ModuleClass::GameOver();
-  AbandonCloseUp();
-}
-
 void MovingKeyScript::DeactivateModule() {
   ModuleClass::DeactivateModule();
-  AbandonCloseUp();
+  DropCloseUp();
 }
 
 // ---- what a player sees and does -------------------------------------------------------------------------

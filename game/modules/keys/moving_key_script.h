@@ -78,9 +78,9 @@ class MovingKeyScript : public ModuleClass, public IContentCheck {
   // ---- module operations -------------------------------------------------------------------------
   void CreateInteractionArray();
   void Interact(engine::Object& hit) override;
-  void TimeOver() override;
-  void GameOver() override;
   void DeactivateModule() override;
+  /// The level ended under the module: a held key is let go and the close-up dropped.
+  void DropCloseUp() override;
   /// Tap the module; wait while the bomb moves; in the close-up slide the key from its grip
   /// towards the far end of its slide and back, watching the marks (the view's "rods"),
   /// keeping it held once they are level.
@@ -125,8 +125,6 @@ class MovingKeyScript : public ModuleClass, public IContentCheck {
   void SetCoverAlpha(const KeyFocusSettings& settings, float alpha);
   void SetCoverShown(const KeyFocusSettings& settings, bool shown);
   void EnableRootCollider(bool enabled);
-  /// The level ended under the module: a held key is let go and the close-up dropped.
-  void AbandonCloseUp();
   [[nodiscard]] bool PressIsBesideBomb(engine::Vec2 pointer) const;
   /// The nearest point of a tooth straight below rod `rod`'s pin, found from the teeth's
   /// boxes (no physics).

@@ -83,15 +83,7 @@ void ParkingJam::DeactivateModule() {
   ModuleClass::DeactivateModule();
 }
 
-void ParkingJam::TimeOver() {
-  ModuleClass::TimeOver();
-  ForceReset();
-}
-
-void ParkingJam::GameOver() {
-  ModuleClass::GameOver();
-  ForceReset();
-}
+void ParkingJam::DropCloseUp() { ForceReset(); }
 
 // ---- the close-up ---------------------------------------------------------------------------------
 

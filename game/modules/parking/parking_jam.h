@@ -83,8 +83,8 @@ class ParkingJam : public ModuleClass {
   // ---- module operations -------------------------------------------------------------------------
   void StartModule() override;
   void DeactivateModule() override;
-  void TimeOver() override;
-  void GameOver() override;
+  /// Time over or the explosion: the board's close-up is dropped at once.
+  void DropCloseUp() override;
   void Interact(engine::Object& hit) override;
   void StartTap(engine::Vec3 touchPosition) override;
   void EndTap(engine::Vec3 touchPosition) override;

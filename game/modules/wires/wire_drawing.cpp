@@ -264,7 +264,7 @@ void WireDrawing::ResetFocus() {
   SetLockRotation(false);
 }
 
-void WireDrawing::AbandonCloseUp() {
+void WireDrawing::DropCloseUp() {
   if (_isDrawing) {
     CleanMeshDrawing();
     SetModuleSelected(false);
@@ -278,16 +278,6 @@ void WireDrawing::AbandonCloseUp() {
     return;
   }
   if (_isSelected) ResetFocus();
-}
-
-void WireDrawing::TimeOver() {
-  ModuleClass::TimeOver();
-  AbandonCloseUp();
-}
-
-void WireDrawing::GameOver() {
-  ModuleClass::GameOver();
-  AbandonCloseUp();
 }
 
 DEFUSE_COMPONENT_TYPE(WireDrawing)

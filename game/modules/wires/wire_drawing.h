@@ -79,8 +79,8 @@ class WireDrawing : public ModuleClass {
 
   // ---- module operations -------------------------------------------------------------------------
   void Interact(engine::Object& hit) override;
-  void TimeOver() override;
-  void GameOver() override;
+  /// The level ended under the module: a held drag is let go and the close-up dropped.
+  void DropCloseUp() override;
   /// A tap brings the close-up; while the bomb moves there (or back) there is nothing to
   /// do; in the close-up, a drag from the first contact point to the next one.
   [[nodiscard]] SolveHint GetSolveHint() const override;
@@ -112,8 +112,6 @@ class WireDrawing : public ModuleClass {
  private:
   engine::Routine FocusTransition(FocusSettings settings, bool entering, bool completing);
   void StartFocusTransition(const FocusSettings& settings, bool entering, bool completing);
-  /// The level ended under the module: a held drag is let go and the close-up dropped.
-  void AbandonCloseUp();
   /// A press beside the bomb: nothing of the "Bomb" layer under the pointer.
   [[nodiscard]] bool PressIsBesideBomb(engine::Vec2 pointer) const;
 
